@@ -1,0 +1,15 @@
+#include "clock.h"
+
+#include "console.h"
+#include "device.h"
+
+ClockReading ReadClock()
+{
+    return DeviceClock();
+}
+
+void WaitMilliseconds(int milliseconds)
+{
+    PresentConsole();
+    DeviceSleepMilliseconds(milliseconds);
+}

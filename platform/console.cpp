@@ -1,0 +1,251 @@
+#include "console.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "device.h"
+#include "program.h"
+#include "screen.h"
+
+namespace {
+
+ScreenModel Screen;
+bool IsScreen = false;
+std::string PendingOutput;  // standard output not yet handed over
+
+constexpr int TypedLineLimit = 126;
+constexpr std::size_t TextLimit = 79;
+
+// Ctrl-C: typed-ahead keys go, a caret and C are written, and the run ends with 255.
+[[noreturn]] void EndByBreak()
+{
+    DeviceDiscardKeys();
+    WriteText("^C");
+    WriteLineEnd();
+    EndProgram(255);
+}
+
+void CheckBreak()
+{
+    if (DeviceTakeBreak())
+        EndByBreak();
+}
+
+void WriteToStandardOutput(unsigned char code)
+{
+    if (code == 13)
+        return;  // a line end is CR LF; standard output takes the LF alone
+    PendingOutput.push_back(static_cast<char>(code));
+}
+
+}  // namespace
+
+ScreenModel& ConsoleScreen()
+{
+    return Screen;
+}
+
+void ResetConsole()
+{
+    Screen = ScreenModel{};
+    IsScreen = false;
+    PendingOutput.clear();
+}
+
+void SetTextMode(int columns)
+{
+    PresentConsole();
+    IsScreen = true;
+    ModelSetMode(Screen, columns);
+}
+
+bool ConsoleIsScreen()
+{
+    return IsScreen;
+}
+
+bool StandardOutputIsTerminal()
+{
+    return DeviceStandardOutputIsTerminal();
+}
+
+void SetTextRegion(int left, int top, int right, int bottom)
+{
+    ModelSetRegion(Screen, TextRegion{left, top, right, bottom});
+}
+
+void MoveCursor(int column, int row)
+{
+    ModelGoto(Screen, column, row);
+}
+
+int CursorColumn()
+{
+    return ModelCursorColumn(Screen);
+}
+
+int CursorRow()
+{
+    return ModelCursorRow(Screen);
+}
+
+void ClearRegion()
+{
+    ModelClearRegion(Screen);
+}
+
+void DeleteLine()
+{
+    ModelDeleteLine(Screen);
+}
+
+void SetForeground(int color)
+{
+    Screen.Current.Foreground = static_cast<int8_t>(color & 15);
+    Screen.Current.Blink = (color & 128) != 0;
+}
+
+void SetBackground(int color)
+{
+    Screen.Current.Background = static_cast<int8_t>(color & 7);
+}
+
+void WriteChar(unsigned char code)
+{
+    CheckBreak();
+    if (!IsScreen) {
+        WriteToStandardOutput(code);
+        if (code == 7)
+            PresentConsole();
+        return;
+    }
+    ModelWrite(Screen, code);
+    if (code == 7) {
+        PresentConsole();
+        DeviceBell();
+    }
+}
+
+void WriteText(std::string_view text)
+{
+    for (char c : text)
+        WriteChar(static_cast<unsigned char>(c));
+}
+
+void WriteLineEnd()
+{
+    WriteChar(13);
+    WriteChar(10);
+}
+
+void WriteLine(std::string_view text)
+{
+    WriteText(text);
+    WriteLineEnd();
+}
+
+void WriteInteger(long value, int width)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%*ld", width, value);
+    WriteText(text);
+}
+
+std::string FixedText(double value, int decimals)
+{
+    const double scale = std::pow(10.0, decimals);
+    // Rounded half up on the decimal value meant, not on its binary neighbour.
+    const double scaled = std::floor(std::fabs(value) * scale + 0.5 + 1e-7);
+    char text[64];
+    std::snprintf(text, sizeof text, "%s%.*f", value < 0 && scaled > 0 ? "-" : "", decimals, scaled / scale);
+    return text;
+}
+
+void WriteFixed(double value, int width, int decimals)
+{
+    const std::string text = FixedText(value, decimals);
+    if (static_cast<int>(text.size()) < width)
+        WriteText(std::string(width - text.size(), ' '));
+    WriteText(text);
+}
+
+void PresentConsole()
+{
+    if (!PendingOutput.empty()) {
+        DeviceWriteStandardOutput(PendingOutput);
+        PendingOutput.clear();
+    }
+    if (IsScreen)
+        DevicePresent(Screen);
+}
+
+int ReadKeyCode()
+{
+    CheckBreak();
+    PresentConsole();
+    const int code = DeviceReadKeyCode();
+    if (code < 0)
+        EndByBreak();
+    return code;
+}
+
+void DiscardTypedKeys()
+{
+    DeviceDiscardKeys();
+}
+
+namespace {
+
+struct LineEcho {
+    int StartColumn;  // region-relative position of the first typed character
+    int StartRow;
+    long ScrollsAtStart;
+};
+
+// Where typed character i (from 0) was echoed, following any scrolls since.
+void EchoPosition(const LineEcho& echo, int index, int& column, int& row)
+{
+    const int width = Screen.Region.Right - Screen.Region.Left + 1;
+    const int offset = echo.StartColumn - 1 + index;
+    column = offset % width + 1;
+    row = echo.StartRow + offset / width - static_cast<int>(Screen.Scrolls - echo.ScrollsAtStart);
+}
+
+void EraseLast(const LineEcho& echo, std::string& typed)
+{
+    int column = 0;
+    int row = 0;
+    EchoPosition(echo, static_cast<int>(typed.size()) - 1, column, row);
+    typed.pop_back();
+    if (row < 1)
+        return;  // scrolled out of the region: nothing left to blank
+    ModelPut(Screen, column, row, ' ');
+    ModelGoto(Screen, column, row);
+}
+
+}  // namespace
+
+void ReadTextLine(std::string& line)
+{
+    const LineEcho echo{CursorColumn(), CursorRow(), Screen.Scrolls};
+    std::string typed;
+    for (;;) {
+        const int code = ReadKeyCode();
+        if (code == 13)
+            break;
+        if (code == 0) {
+            ReadKeyCode();  // the scan code of an extended key: ignored
+        } else if (code == 8 || code == 19) {
+            if (!typed.empty())
+                EraseLast(echo, typed);
+        } else if (code == 27 || code == 1) {
+            while (!typed.empty())
+                EraseLast(echo, typed);
+        } else if (code >= 32 && typed.size() < TypedLineLimit) {
+            typed.push_back(static_cast<char>(code));
+            WriteChar(static_cast<unsigned char>(code));
+        }
+    }
+    WriteLineEnd();
+    line = typed.substr(0, TextLimit);
+}

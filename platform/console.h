@@ -1,0 +1,52 @@
+#pragma once
+// The text console the games write to and read from. Everything drawn goes
+// into the screen model; the terminal is brought up to date whenever the
+// program is about to wait, on the bell, and before it ends.
+#include <string>
+#include <string_view>
+
+struct ScreenModel;
+
+// Before the first SetTextMode the console is the program's standard output,
+// written as plain text: help and usage texts can be piped.
+void SetTextMode(int columns);  // 40 or 80
+bool ConsoleIsScreen();         // a text mode has been set
+bool StandardOutputIsTerminal();
+
+void SetTextRegion(int left, int top, int right, int bottom);  // screen positions
+void MoveCursor(int column, int row);                          // within the region
+int CursorColumn();
+int CursorRow();
+void ClearRegion();
+void DeleteLine();
+
+// Colour numbers 0-15; adding 128 to a foreground makes it blink.
+void SetForeground(int color);
+void SetBackground(int color);
+
+void WriteChar(unsigned char code);
+void WriteText(std::string_view text);
+void WriteLineEnd();  // CR LF
+void WriteLine(std::string_view text);
+// A whole number right-aligned in a field; wider numbers are written in full.
+void WriteInteger(long value, int width);
+// A value in fixed-point notation, rounded half up, right-aligned in a field.
+void WriteFixed(double value, int width, int decimals);
+std::string FixedText(double value, int decimals);
+
+// Bring the terminal up to date now.
+void PresentConsole();
+
+// One key code, waiting for it: a character code, or 0 followed by a scan code.
+int ReadKeyCode();
+// Discard every key typed ahead.
+void DiscardTypedKeys();
+// One line typed with echo: Backspace or Ctrl-S removes a character, Esc or
+// Ctrl-A the whole line, Enter ends it and moves to the start of the next line.
+// At most 126 characters can be typed; the first 79 are kept.
+void ReadTextLine(std::string& line);
+
+// The screen model itself, for the terminal backend and the test double.
+ScreenModel& ConsoleScreen();
+// Back to the state a program starts in (for the test double).
+void ResetConsole();

@@ -1,0 +1,31 @@
+#pragma once
+// The few operations the console needs from real hardware. Implemented once
+// for a terminal with ncurses, ALSA and the system clock (device_*.cpp), and
+// once by the test double; a program links exactly one of them.
+#include <string_view>
+#include "clock.h"
+
+struct ScreenModel;
+
+// Bring the terminal to the model's state, starting it up on first use.
+void DevicePresent(const ScreenModel& screen);
+void DeviceBell();
+// Plain text to standard output, for the console before a text mode is set.
+void DeviceWriteStandardOutput(std::string_view bytes);
+bool DeviceStandardOutputIsTerminal();
+
+// Block until a key code is ready (presenting is the caller's); -1 when a
+// break, hang-up or termination was noticed instead.
+int DeviceReadKeyCode();
+void DeviceDiscardKeys();
+// Ctrl-C noticed since the last call; clears the flag.
+bool DeviceTakeBreak();
+
+ClockReading DeviceClock();
+void DeviceSleepMilliseconds(int milliseconds);
+
+void DeviceToneOn(int frequency);
+void DeviceToneOff();
+
+// Restore the terminal, write the report (if any) to standard error and exit.
+[[noreturn]] void DeviceExit(int exitCode, std::string_view report);

@@ -1,0 +1,15 @@
+#include "speaker.h"
+
+#include "console.h"
+#include "device.h"
+
+void SpeakerOn(int frequency)
+{
+    PresentConsole();
+    DeviceToneOn(frequency);
+}
+
+void SpeakerOff()
+{
+    DeviceToneOff();
+}

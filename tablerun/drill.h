@@ -1,0 +1,32 @@
+#pragma once
+// The drill's run state, owned by the main flow and handed to each step.
+#include <array>
+#include <cstdint>
+#include <string>
+
+constexpr int TaskCount = 5;
+constexpr int HallSize = 15;
+
+using FactorTable = std::array<int16_t, TaskCount>;
+using HallNameTable = std::array<std::string, HallSize>;
+using HallTimeTable = std::array<double, HallSize>;
+
+struct DrillState {
+    int16_t ArgumentCount = 0;
+    std::string StatisticsFileName;
+    HallNameTable HallNames;
+    HallTimeTable HallTimes{};
+    double GamesPlayed = 0;
+    bool Playing = false;
+    FactorTable FirstFactor{};
+    FactorTable SecondFactor{};
+    FactorTable Product{};
+    double GameStart = 0;
+    double GameTime = 0;
+};
+
+// The whole run, from the command line to the summary line; returns the exit code.
+int RunDrill();
+void ShowBanner();
+// Waits for G (Playing true) or E (false); other keys are ignored silently.
+void AskReady(bool& playing);

@@ -1,0 +1,6 @@
+#include "halloffame.h"
+
+// No table yet.
+void UpdateHallOfFame(HallNameTable&, HallTimeTable&, double, double)
+{
+}

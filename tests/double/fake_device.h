@@ -1,0 +1,50 @@
+#pragma once
+// The test double for the device layer: scripted keys, a settable clock that
+// moves on during waits, recorded tones and bells, captured standard output,
+// and a program end that throws instead of exiting so a test can look at the
+// screen afterwards.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/screen.h"
+
+struct ProgramEnded {
+    int ExitCode;
+    std::string Report;
+};
+
+struct ToneRecord {
+    int Frequency;
+    long long StartMs;  // on the double's clock
+    long long LengthMs;
+};
+
+// A fresh console (no text mode yet), no keys, clock at 2026-12-16 10:00:00.00 (a Wednesday).
+void FakeReset();
+
+// Keys that arrive while the program waits, one per wait; each arrives afterMs later.
+void FakeKeys(std::string_view codes, int afterMs = 0);
+void FakeKey(int code, int afterMs = 0);
+// An extended key: 0 and its scan code.
+void FakeExtendedKey(int scanCode, int afterMs = 0);
+// Keys already typed ahead; a flush discards them.
+void FakeTypeAhead(std::string_view codes);
+// Ctrl-C pressed now.
+void FakeBreak();
+int FakeKeysLeft();
+
+void FakeSetClock(ClockReading reading);
+void FakeSetTimeOfDay(int hour, int minute, int second, int hundredths);
+void FakeAdvanceMs(long long milliseconds);
+long long FakeNowMs();  // milliseconds since FakeReset
+
+const std::vector<ToneRecord>& FakeTones();
+int FakeBells();
+const std::string& FakeStandardOutput();
+int FakePresents();
+
+// The screen read back: a row's codes (screen columns first to last of the mode) and one cell.
+std::string FakeRowText(int row);
+Cell FakeCell(int column, int row);

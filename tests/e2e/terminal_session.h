@@ -1,0 +1,59 @@
+#pragma once
+// End-to-end harness: runs a real program in a pseudo-terminal and reads its
+// output back as a screen of cells through libvterm, an independent terminal.
+// Waits are for screen states with a deadline, never fixed sleeps.
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct SessionOptions {
+    std::vector<std::string> Arguments;
+    std::string WorkingDirectory;  // empty: a fresh temporary directory
+    // libfaketime's FAKETIME, e.g. "@2026-12-16 23:59:58" (a clock that runs on); empty: the real clock.
+    std::string FakeTime;
+    std::vector<std::string> Environment;  // extra NAME=VALUE entries
+    int Rows = 25;
+    int Columns = 80;
+    std::string Term = "xterm-256color";
+    bool RunAsNobody = false;  // drop root through setpriv
+    bool StandardInputIsTerminal = true;
+};
+
+struct ScreenCell {
+    std::string Text;     // the cell's character as UTF-8; " " for an empty cell
+    int Foreground = -1;  // terminal colour index, -1 for the default colour
+    int Background = -1;
+    bool Bold = false;
+    bool Blink = false;
+};
+
+struct TerminalSession;  // opaque: the child, its pty and the libvterm screen
+
+// The path of a program built by this project ("basehunt", "tablerun").
+std::string ProgramPath(const std::string& name);
+
+TerminalSession* StartSession(const std::string& program, const SessionOptions& options);
+// Waits for the child to end if it has not, and frees everything.
+void EndSession(TerminalSession* session);
+
+void SendKeys(TerminalSession* session, std::string_view bytes);
+// Until a row (1-based) contains text, or the deadline passes. False on timeout.
+bool WaitForText(TerminalSession* session, int row, std::string_view text, int timeoutMs = 10000);
+// Until the whole screen contains text anywhere.
+bool WaitForScreenText(TerminalSession* session, std::string_view text, int timeoutMs = 10000);
+// Until the child has ended and its output is read; false on timeout.
+bool WaitForExit(TerminalSession* session, int& exitCode, int timeoutMs = 10000);
+
+std::string RowText(TerminalSession* session, int row);  // the row as UTF-8, trailing blanks kept
+std::string ScreenText(TerminalSession* session);        // all rows joined by '\n'
+ScreenCell CellAt(TerminalSession* session, int column, int row);
+int CursorColumn(TerminalSession* session);
+int CursorRow(TerminalSession* session);
+// Everything the child wrote to the terminal so far, raw.
+const std::string& RawOutput(TerminalSession* session);
+// The working directory the child runs in.
+std::string SessionDirectory(TerminalSession* session);
+int BellCount(TerminalSession* session);
+// After the child ended: the pty's termios are as before it started, and the
+// terminal is back on its main screen with a visible cursor and no keypad or mouse modes left on.
+bool TerminalModesRestored(TerminalSession* session, std::string& difference);

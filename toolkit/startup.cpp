@@ -1,0 +1,113 @@
+#include "startup.h"
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "clock.h"
+#include "platform/console.h"
+#include "platform/program.h"
+#include "platform/speaker.h"
+#include "platform/clock.h"
+
+double ProgramStart = 0;
+
+namespace {
+
+std::mt19937_64 Generator;
+
+constexpr std::size_t TextLimit = 79;
+constexpr int Yellow = 14;
+constexpr int Black = 0;
+constexpr int Green = 2;
+
+std::vector<std::string> SplitArguments(const char* tail)
+{
+    std::vector<std::string> arguments;
+    std::string current;
+    for (const char* p = tail;; ++p) {
+        const auto code = static_cast<unsigned char>(*p);
+        if (code > 32) {
+            current.push_back(*p);
+            continue;
+        }
+        if (!current.empty())
+            arguments.push_back(current.substr(0, TextLimit));
+        current.clear();
+        if (code == 0)
+            return arguments;
+    }
+}
+
+}  // namespace
+
+void CheckCommandLine(int16_t& argumentCount)
+{
+    const std::vector<std::string> arguments = SplitArguments(CommandTail());
+    argumentCount = static_cast<int16_t>(arguments.size());
+    if (arguments.empty())
+        return;
+    if (arguments.size() == 1 && arguments[0] == "?") {
+        ShowHelp();
+        return;
+    }
+    ShowUsage();
+}
+
+void ShowUsageOf(const char* programName)
+{
+    const std::string name = programName;
+    WriteLineEnd();
+    WriteLine("Usage: " + name);
+    WriteLine("   or: " + name + " ?");
+    EndProgram(0);
+}
+
+void NormalColors()
+{
+    SetForeground(Yellow);
+    SetBackground(Black);
+}
+
+void HighlightColors()
+{
+    SetForeground(Black);
+    SetBackground(Green);
+}
+
+void Beep()
+{
+    WriteChar(7);
+}
+
+void FlushKeyboard()
+{
+    DiscardTypedKeys();
+}
+
+void Tone(int frequency, int duration)
+{
+    SpeakerOn(frequency);
+    WaitMilliseconds(duration);
+    SpeakerOff();
+    WaitMilliseconds(20);
+}
+
+void SeedRandomFromClock()
+{
+    SeedRandom(static_cast<uint64_t>(TimeOfDaySeconds() * 100));
+}
+
+void SeedRandom(uint64_t seed)
+{
+    Generator.seed(seed);
+}
+
+int32_t RandomBetween(int32_t low, int32_t high)
+{
+    if (low > high)
+        return 0;
+    const double u = std::generate_canonical<double, 53>(Generator);
+    const double span = (static_cast<double>(high) - low) + 1;
+    return static_cast<int32_t>(low + static_cast<int64_t>(u * span));
+}

@@ -1,0 +1,1 @@
+// The framed windows of the guessing game.
