@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include "double/fake_device.h"
+#include "platform/console.h"
+#include "toolkit/clock.h"
+#include "toolkit/startup.h"
+
+namespace {
+
+TEST(RealDivAndRealMod, TruncateTowardZeroAndTakeZeroAsOne)
+{
+    const struct {
+        double Dividend, Divisor, Quotient, Remainder;
+    } cases[] = {
+        {7, 2, 3, 1}, {-7, 2, -3, -1}, {7, 0, 7, 7}, {0, 5, 0, 0}, {86399, 3600, 23, 3599}, {-7, -2, 3, -1},
+    };
+    for (auto c : cases) {
+        EXPECT_EQ(RealDiv(c.Dividend, c.Divisor), c.Quotient) << c.Dividend << " / " << c.Divisor;
+        EXPECT_EQ(RealMod(c.Dividend, c.Divisor), c.Remainder) << c.Dividend << " mod " << c.Divisor;
+    }
+}
+
+struct ElapsedCase {
+    int StartHour, StartMinute, StartSecond, StartHundredths;
+    long long RunMs;
+    const char* Shown;
+};
+
+TEST(ShowElapsed, CountsFromTheProgramStartAcrossMidnight)
+{
+    const ElapsedCase cases[] = {
+        {23, 59, 59, 50, 700, "ELAPSED: 00:00:00.70"},
+        {23, 0, 0, 0, ((2 * 60 + 30) * 60 + 15) * 1000LL + 50, "ELAPSED: 02:30:15.05"},
+        {10, 0, 0, 0, 0, "ELAPSED: 00:00:00.00"},
+        {10, 0, 0, 0, 3600 * 1000LL, "ELAPSED: 01:00:00.00"},
+        {7, 3, 9, 0, 59990, "ELAPSED: 00:00:59.99"},
+        {0, 0, 0, 0, 86399990, "ELAPSED: 23:59:59.99"},
+    };
+    for (const ElapsedCase& c : cases) {
+        FakeReset();
+        FakeSetTimeOfDay(c.StartHour, c.StartMinute, c.StartSecond, c.StartHundredths);
+        ProgramStart = TimeOfDaySeconds();
+        FakeAdvanceMs(c.RunMs);
+        SetTextMode(80);
+        ShowElapsed();
+        EXPECT_EQ(FakeRowText(1).substr(0, 20), c.Shown);
+        EXPECT_EQ(CursorColumn(), 21) << "no line end";
+    }
+}
+
+TEST(SecondsSince, NeverNegative)
+{
+    FakeReset();
+    FakeSetTimeOfDay(1, 0, 0, 0);
+    EXPECT_DOUBLE_EQ(SecondsSince(3 * 3600), 86400 - 2 * 3600);
+    EXPECT_DOUBLE_EQ(SecondsSince(3600), 0);
+}
+
+TEST(DateAndTimeText, SpellTheDateAndPadTheTime)
+{
+    const struct {
+        ClockReading Reading;
+        const char* Date;
+        const char* Time;
+    } cases[] = {
+        {{1989, 3, 4, 6, 14, 5, 9, 99}, "Sat-4-March-1989", "14:05:09"},
+        {{1989, 3, 1, 3, 7, 3, 9, 0}, "Wed-1-March-1989", "07:03:09"},
+        {{2026, 12, 31, 4, 23, 59, 59, 0}, "Thu-31-December-2026", "23:59:59"},
+        {{2000, 1, 2, 0, 0, 0, 0, 0}, "Sun-2-January-2000", "00:00:00"},
+        {{1980, 9, 15, 1, 9, 5, 0, 0}, "Mon-15-September-1980", "09:05:00"},
+    };
+    for (auto c : cases) {
+        FakeReset();
+        FakeSetClock(c.Reading);
+        EXPECT_EQ(DateText(), c.Date);
+        EXPECT_EQ(TimeText(), c.Time);
+    }
+}
+
+TEST(SummaryLine, HoldsTheDateTheTimeAndTheElapsedTime)
+{
+    FakeReset();
+    FakeSetClock({1989, 3, 4, 6, 13, 52, 37, 73});
+    ProgramStart = TimeOfDaySeconds();
+    FakeAdvanceMs(12 * 60 * 1000 + 31270);
+    SetTextMode(80);
+    ShowSummaryLine();
+    EXPECT_EQ(FakeRowText(1).substr(0, 55), " DATE: Sat-4-March-1989 14:05:09   ELAPSED: 00:12:31.27");
+    EXPECT_EQ(CursorRow(), 2);
+    EXPECT_EQ(CursorColumn(), 1);
+}
+
+}  // namespace
