@@ -1,0 +1,27 @@
+# Sourced by ./play and ./test: makes sure the Debian packages named are installed.
+# As root it installs what is missing; otherwise it prints the one apt-get line needed and stops.
+
+ensure_packages() {
+    local missing=()
+    local package
+    for package in "$@"; do
+        if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+            missing+=("$package")
+        fi
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "Missing Debian packages. Install them with:" >&2
+        echo "  sudo apt-get install -y ${missing[*]}" >&2
+        exit 1
+    fi
+    echo "Installing ${missing[*]} ..." >&2
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq >&2 && apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2 || {
+        echo "apt-get could not install: ${missing[*]}" >&2
+        exit 1
+    }
+}
+
+BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libncurses-dev libasound2-dev)
+TEST_PACKAGES=(libgtest-dev libvterm-dev faketime ncurses-term util-linux)
