@@ -1,0 +1,7 @@
+#pragma once
+// Time on the monotonic clock, which a change of the wall clock cannot stretch or cut.
+
+// Nanoseconds since an arbitrary fixed point.
+long long MonotonicNanoseconds();
+// Sleeps until the monotonic clock reaches the moment given, or until a signal arrives.
+void SleepUntil(long long nanoseconds);

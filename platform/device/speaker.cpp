@@ -1,0 +1,183 @@
+// The speaker on ALSA. The programs have one thread and a tone always sounds
+// inside a wait (on, wait, off), so the wait itself feeds the samples: the
+// sound is only ever as long as the waits it spans, counted in samples, while
+// the waits themselves keep to the monotonic clock.
+#include <alsa/asoundlib.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+
+#include "platform/device.h"
+#include "platform/device/monotonic.h"
+#include "platform/device/speaker_shutdown.h"
+
+namespace {
+
+constexpr unsigned SampleRate = 44100;
+constexpr unsigned LatencyMicroseconds = 50000;
+constexpr int16_t Level = 6000;  // about a fifth of full scale: a square wave is loud
+constexpr long long NanosecondsPerMillisecond = 1'000'000;
+constexpr long long FeedStepNanoseconds = 5 * NanosecondsPerMillisecond;
+constexpr long long LeadNanoseconds = 100 * NanosecondsPerMillisecond;  // twice the latency
+constexpr long BlockSamples = 1024;
+constexpr int RecoveriesPerFeed = 2;
+
+enum SpeakerState { Unopened, Open, Silent };
+
+struct Speaker {
+    SpeakerState State = Unopened;
+    snd_pcm_t* Pcm = nullptr;
+    int Frequency = 0;              // 0 while the speaker is off
+    unsigned long long ToneAt = 0;  // samples of the current tone written so far, for its phase
+    int TenthsCarried = 0;          // parts of a sample left over by earlier waits
+};
+
+Speaker TheSpeaker;
+
+// ALSA writes its complaints to standard error, which would land on the game's screen.
+void KeepAlsaQuiet(const char*, int, const char*, int, const char*, ...) {}
+
+// Start playing as soon as one period is queued, so a short tone is not held back until the buffer fills.
+bool StartAfterOnePeriod(snd_pcm_t* pcm)
+{
+    snd_pcm_uframes_t bufferSize = 0;
+    snd_pcm_uframes_t periodSize = 0;
+    snd_pcm_sw_params_t* params = nullptr;
+    snd_pcm_sw_params_alloca(&params);
+    return snd_pcm_get_params(pcm, &bufferSize, &periodSize) >= 0 && snd_pcm_sw_params_current(pcm, params) >= 0 &&
+           snd_pcm_sw_params_set_start_threshold(pcm, params, periodSize) >= 0 && snd_pcm_sw_params(pcm, params) >= 0;
+}
+
+// The default device, or nullptr when there is none that takes our format.
+snd_pcm_t* OpenDefaultDevice()
+{
+    snd_lib_error_set_handler(KeepAlsaQuiet);
+    snd_pcm_t* pcm = nullptr;
+    if (snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0)
+        return nullptr;
+    if (snd_pcm_set_params(pcm, SND_PCM_FORMAT_S16_LE, SND_PCM_ACCESS_RW_INTERLEAVED, 1, SampleRate, 1,
+                           LatencyMicroseconds) < 0 ||
+        !StartAfterOnePeriod(pcm)) {
+        snd_pcm_close(pcm);
+        return nullptr;
+    }
+    return pcm;
+}
+
+void GoSilent()
+{
+    if (TheSpeaker.Pcm != nullptr) {
+        snd_pcm_drop(TheSpeaker.Pcm);
+        snd_pcm_close(TheSpeaker.Pcm);
+    }
+    TheSpeaker.Pcm = nullptr;
+    TheSpeaker.State = Silent;
+}
+
+// After an underrun or a suspend the stream is made ready again; false for any other failure.
+bool Recover(long error)
+{
+    if (error == -ESTRPIPE && snd_pcm_resume(TheSpeaker.Pcm) >= 0)
+        return true;
+    return (error == -EPIPE || error == -ESTRPIPE) && snd_pcm_prepare(TheSpeaker.Pcm) >= 0;
+}
+
+// Samples that last the given milliseconds; the fractions add up over the run.
+long SamplesFor(int milliseconds)
+{
+    const long long tenths = static_cast<long long>(milliseconds) * (SampleRate / 100) + TheSpeaker.TenthsCarried;
+    TheSpeaker.TenthsCarried = static_cast<int>(tenths % 10);
+    return static_cast<long>(tenths / 10);
+}
+
+// The next samples of the current sound: a square wave, or silence while off or out of hearing.
+void FillBlock(int16_t* block, long count)
+{
+    const unsigned long long frequency = static_cast<unsigned long long>(TheSpeaker.Frequency);
+    if (frequency == 0 || frequency * 2 > SampleRate) {
+        std::fill(block, block + count, int16_t{0});
+        return;
+    }
+    for (long i = 0; i < count; ++i) {
+        const unsigned long long halfPeriods = (TheSpeaker.ToneAt + i) * frequency * 2 / SampleRate;
+        block[i] = halfPeriods % 2 == 0 ? Level : static_cast<int16_t>(-Level);
+    }
+}
+
+// Writes up to wanted samples as the device has room for them. Returns how many were written.
+long FeedSamples(long wanted)
+{
+    int16_t block[BlockSamples];
+    long written = 0;
+    int recoveries = 0;
+    while (written < wanted && TheSpeaker.State == Open) {
+        snd_pcm_sframes_t done = snd_pcm_avail_update(TheSpeaker.Pcm);
+        if (done >= 0) {
+            const long count = std::min({wanted - written, static_cast<long>(done), BlockSamples});
+            if (count == 0)
+                break;
+            FillBlock(block, count);
+            done = snd_pcm_writei(TheSpeaker.Pcm, block, static_cast<snd_pcm_uframes_t>(count));
+        }
+        if (done == -EAGAIN)
+            break;
+        if (done < 0 && (recoveries++ == RecoveriesPerFeed || !Recover(done)))
+            GoSilent();
+        if (done > 0) {
+            written += done;
+            TheSpeaker.ToneAt += static_cast<unsigned long long>(done);
+        }
+    }
+    return written;
+}
+
+// Samples the device may have been given by this far into a wait: what has
+// played plus a lead. A device that takes samples faster than it plays them
+// (a file) is held to the clock too, so a long tone is not written all at once.
+long SamplesDueAfter(long long elapsedNanoseconds)
+{
+    return static_cast<long>((elapsedNanoseconds + LeadNanoseconds) / 1000 * SampleRate / 1'000'000);
+}
+
+}  // namespace
+
+void DeviceToneOn(int frequency)
+{
+    if (TheSpeaker.State == Unopened) {
+        TheSpeaker.Pcm = OpenDefaultDevice();
+        TheSpeaker.State = TheSpeaker.Pcm != nullptr ? Open : Silent;
+    }
+    TheSpeaker.Frequency = frequency;
+    TheSpeaker.ToneAt = 0;
+}
+
+void DeviceToneOff()
+{
+    TheSpeaker.Frequency = 0;
+}
+
+// While the device is open every wait writes exactly its own length of sound
+// or silence, so tones and the gaps between them keep their lengths. What the
+// device has no room for by the deadline is left out rather than let the
+// sound fall behind the screen.
+void DeviceSleepMilliseconds(int milliseconds)
+{
+    const int length = std::max(milliseconds, 0);
+    const long long start = MonotonicNanoseconds();
+    const long long deadline = start + length * NanosecondsPerMillisecond;
+    const long samples = TheSpeaker.State == Open ? SamplesFor(length) : 0;
+    long written = 0;
+    for (long long now = start; now < deadline; now = MonotonicNanoseconds()) {
+        written += FeedSamples(std::min(samples, SamplesDueAfter(now - start)) - written);
+        const bool feeding = written < samples && TheSpeaker.State == Open;
+        SleepUntil(feeding ? std::min(now + FeedStepNanoseconds, deadline) : deadline);
+    }
+}
+
+void DeviceSpeakerShutdown()
+{
+    TheSpeaker.Frequency = 0;
+    if (TheSpeaker.State == Open)
+        GoSilent();
+}
