@@ -1,0 +1,224 @@
+#include <gtest/gtest.h>
+
+#include "drill_screen.h"
+#include "tablerun/halloffame.h"
+
+namespace {
+
+constexpr int HeadingRow = 3;
+constexpr int Yellow = 14, Black = 0, Green = 2;
+
+int EntryRow(int place)
+{
+    return HeadingRow + place;
+}
+
+struct Hall {
+    HallNameTable Names;
+    HallTimeTable Times;
+};
+
+Hall FreshHall()
+{
+    Hall hall;
+    hall.Names.fill("NO NAME");
+    hall.Times.fill(EmptyTime);
+    return hall;
+}
+
+// Places 1 to 15 held by P1 to P15 with 10, 20, ... 150 seconds.
+Hall FullHall()
+{
+    Hall hall;
+    for (int i = 0; i < HallSize; ++i) {
+        hall.Names[i] = "P" + std::to_string(i + 1);
+        hall.Times[i] = 10.0 * (i + 1);
+    }
+    return hall;
+}
+
+bool IsColored(int column, int row, int foreground, int background)
+{
+    const Cell cell = FakeCell(column, row);
+    return cell.Colors.Foreground == foreground && cell.Colors.Background == background;
+}
+
+// Rows whose name cell (column 4) is black on green.
+std::vector<int> HighlightedRows()
+{
+    std::vector<int> rows;
+    for (int row = 1; row <= 25; ++row)
+        if (IsColored(4, row, Black, Green))
+            rows.push_back(row);
+    return rows;
+}
+
+void Play(Hall& hall, double time, double gamesPlayed = 1)
+{
+    UpdateHallOfFame(hall.Names, hall.Times, time, gamesPlayed);
+    EXPECT_EQ(FakeKeysLeft(), 0);
+}
+
+TEST(HallOfFame, TheFirstGameOfAFreshTableTakesPlaceOneInBlackOnGreen)
+{
+    StartDrillScreen();
+    Hall hall = FreshHall();
+    FakeKeys("JD\r\r");
+    Play(hall, 23.45);
+    EXPECT_EQ(hall.Names[0], "JD");
+    EXPECT_EQ(hall.Times[0], 23.45);
+    EXPECT_EQ(TrimmedRow(HeadingRow), "ALLTIME HALL OF FAME");
+    EXPECT_EQ(TrimmedRow(EntryRow(1)), " 1 JD                         23.45");
+    for (int place = 2; place <= HallSize; ++place)
+        EXPECT_EQ(FakeRowText(EntryRow(place)), (place < 10 ? " " : "") + std::to_string(place) + std::string(78, ' '));
+    EXPECT_EQ(TrimmedRow(19), "");
+    EXPECT_EQ(TrimmedRow(20), "GAME PLAYED 1 TIMES");
+    EXPECT_EQ(TrimmedRow(21), "");
+    EXPECT_EQ(CursorRow(), 20) << "the ready prompt follows on screen row 22";
+    EXPECT_EQ(HighlightedRows(), std::vector<int>{EntryRow(1)});
+    for (int column = 1; column <= 3; ++column)
+        EXPECT_TRUE(IsColored(column, EntryRow(1), Yellow, Black)) << "place number, column " << column;
+    for (int column = 4; column <= 35; ++column)
+        EXPECT_TRUE(IsColored(column, EntryRow(1), Black, Green)) << "name, filler and time, column " << column;
+    EXPECT_TRUE(IsColored(36, EntryRow(1), Yellow, Black));
+}
+
+TEST(HallOfFame, AQualifyingTimeBringsTheMessageTheFanfareAndTheNamePrompt)
+{
+    StartDrillScreen();
+    Hall hall = FreshHall();
+    FakeKeys("JD\r", 700);
+    FakeKeys("\r");
+    UpdateHallOfFame(hall.Names, hall.Times, 23.45, 1);
+    const std::vector<ToneRecord>& tones = FakeTones();
+    ASSERT_EQ(tones.size(), 3u);
+    const int frequencies[] = {200, 300, 400};
+    const long long lengths[] = {100, 100, 200};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(tones[i].Frequency, frequencies[i]);
+        EXPECT_EQ(tones[i].LengthMs, lengths[i]);
+    }
+    EXPECT_EQ(tones[1].StartMs - tones[0].StartMs, 120) << "each tone is followed by 20 ms of silence";
+}
+
+TEST(HallOfFame, TheScreenBeforeTheTableAsksForNameAndEnter)
+{
+    StartDrillScreen();
+    Hall hall = FreshHall();
+    FakeKeys("JD\r");
+    // Stop when the program waits for the Enter before the table, to read what led up to it.
+    EXPECT_THROW(UpdateHallOfFame(hall.Names, hall.Times, 23.45, 1), std::runtime_error);
+    EXPECT_EQ(TrimmedRow(3), "YOU HAVE MADE IT TO THE HALL OF FAME");
+    EXPECT_EQ(TrimmedRow(4), "GIVE YOUR NAME OR INITIALS? JD");
+    EXPECT_EQ(TrimmedRow(5), "PRESS ENTER FOR THE HALL OF FAME");
+}
+
+TEST(HallOfFame, ABetterTimeTakesPlaceOneAndPushesTheFifteenthOut)
+{
+    StartDrillScreen();
+    Hall hall = FullHall();
+    FakeKeys("ACE\r\r");
+    Play(hall, 5, 77);
+    EXPECT_EQ(hall.Names[0], "ACE");
+    for (int i = 1; i < HallSize; ++i) {
+        EXPECT_EQ(hall.Names[i], "P" + std::to_string(i));
+        EXPECT_EQ(hall.Times[i], 10.0 * i);
+    }
+    EXPECT_EQ(TrimmedRow(EntryRow(1)), " 1 ACE                         5.00");
+    EXPECT_EQ(TrimmedRow(EntryRow(15)), "15 P14                       140.00");
+    EXPECT_EQ(HighlightedRows(), std::vector<int>{EntryRow(1)});
+    EXPECT_EQ(TrimmedRow(20), "GAME PLAYED 77 TIMES");
+}
+
+TEST(HallOfFame, ATieGoesAfterTheOlderEntry)
+{
+    StartDrillScreen();
+    Hall hall = FullHall();
+    FakeKeys("TIE\r\r");
+    Play(hall, 20);
+    EXPECT_EQ(hall.Names[1], "P2");
+    EXPECT_EQ(hall.Names[2], "TIE");
+    EXPECT_EQ(hall.Names[3], "P3");
+    EXPECT_EQ(HighlightedRows(), std::vector<int>{EntryRow(3)});
+}
+
+TEST(HallOfFame, ATimeEqualToTheFifteenthDoesNotQualify)
+{
+    for (double time : {150.0, 150.01, 86399.99}) {
+        SCOPED_TRACE(time);
+        StartDrillScreen();
+        Hall hall = FullHall();
+        const Hall before = hall;
+        FakeKeys("\r");  // only the Enter for the table: no name is asked for
+        Play(hall, time);
+        EXPECT_EQ(hall.Names, before.Names);
+        EXPECT_EQ(hall.Times, before.Times);
+        EXPECT_TRUE(FakeTones().empty()) << "no fanfare";
+        EXPECT_TRUE(HighlightedRows().empty());
+        EXPECT_EQ(TrimmedRow(HeadingRow), "ALLTIME HALL OF FAME");
+    }
+}
+
+TEST(ReadPlayerName, WrongLengthsAreRefusedWithTheBellAndTwoBlanksAreAName)
+{
+    const std::string refused[] = {"A", "", std::string(21, 'X')};
+    StartDrillScreen();
+    for (const std::string& name : refused)
+        FakeKeys(name + "\r");
+    FakeKeys("  \r");
+    std::string name = "unchanged";
+    ReadPlayerName(name);
+    EXPECT_EQ(name, "  ");
+    EXPECT_EQ(FakeBells(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(FakeRowText(3 + 2 * i).substr(0, 28), "GIVE YOUR NAME OR INITIALS? ");
+        EXPECT_EQ(TrimmedRow(4 + 2 * i), "MINIMUM 2, MAXIMUM 20 CHARACTERS");
+    }
+    EXPECT_EQ(FakeRowText(9).substr(0, 31), "GIVE YOUR NAME OR INITIALS?    ");
+}
+
+struct LayoutCase {
+    const char* Name;
+    double Time;
+    const char* Row;  // the entry's row as shown, trailing blanks dropped
+};
+
+// Columns:                  1234567890123456789012345678901234567
+const LayoutCase LayoutCases[] = {
+    {"JD", 23.45, /*          */ " 1 JD                         23.45"},
+    {"ABCDEFGHIJKLMNOPQRST", 7, " 1 ABCDEFGHIJKLMNOPQRST        7.00"},
+    {"  ", 0.57, /*           */ " 1                             0.57"},
+    {"NAME OF TWENTY-THREE C", 1.005, " 1 NAME OF TWENTY-THREE C      1.01"},
+    {"NAME OF TWENTY-FOUR CHA", 12.5, " 1 NAME OF TWENTY-FOUR CHA     12.50"},  // no filler left
+    {"SLOWPOKE", 86399.99, /* */ " 1 SLOWPOKE                86399.99"},      // just under a day
+    {"NO NAME", 99.0, /*      */ " 1 NO NAME                    99.00"},      // a time makes it an entry
+};
+
+TEST(HallOfFame, EntriesLineUpWhateverTheirNameAndTime)
+{
+    for (const LayoutCase& c : LayoutCases) {
+        SCOPED_TRACE(c.Name);
+        StartDrillScreen();
+        Hall hall = FreshHall();
+        hall.Names[0] = c.Name;
+        hall.Times[0] = c.Time;
+        FakeKeys("\r");
+        Play(hall, 1e12);  // no place: the table is only shown
+        EXPECT_EQ(TrimmedRow(EntryRow(1)), c.Row);
+    }
+}
+
+TEST(HallOfFame, AnEntryAtTheEmptyTimeIsAnEmptyPlaceWhateverItsName)
+{
+    StartDrillScreen();
+    Hall hall = FreshHall();
+    hall.Names[0] = "JD";
+    hall.Times[1] = 1e11;
+    FakeKeys("\r");
+    Play(hall, 1e12, 41);
+    EXPECT_EQ(TrimmedRow(EntryRow(1)), " 1");
+    EXPECT_EQ(TrimmedRow(EntryRow(2)), " 2");
+    EXPECT_EQ(TrimmedRow(20), "GAME PLAYED 41 TIMES");
+}
+
+}  // namespace
