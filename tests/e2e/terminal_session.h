@@ -57,3 +57,23 @@ int BellCount(TerminalSession* session);
 // After the child ended: the pty's termios are as before it started, and the
 // terminal is back on its main screen with a visible cursor and no keypad or mouse modes left on.
 bool TerminalModesRestored(TerminalSession* session, std::string& difference);
+
+// Where the session's ALSA default device writes its samples: raw signed 16-bit,
+// mono, 44100 Hz, every open appended.
+std::string SoundCapturePath(TerminalSession* session);
+// Sends a signal to the child, as a hang-up or a kill from another shell would.
+void SendSignal(TerminalSession* session, int signalNumber);
+// Changes the pty's window size, as a terminal window being dragged does.
+void ResizeTerminal(TerminalSession* session, int rows, int columns);
+// Until the child has read everything typed and is blocked again, having
+// answered it; false on timeout or when the child ended.
+bool WaitUntilIdle(TerminalSession* session, int timeoutMs = 10000);
+
+// Ends the session when a test leaves its scope, a failed assertion included.
+struct SessionScope {
+    TerminalSession* Session;
+    explicit SessionScope(TerminalSession* session) : Session(session) {}
+    SessionScope(const SessionScope&) = delete;
+    SessionScope& operator=(const SessionScope&) = delete;
+    ~SessionScope() { EndSession(Session); }
+};
