@@ -22,6 +22,10 @@ constexpr long long FeedStepNanoseconds = 5 * NanosecondsPerMillisecond;
 constexpr long long LeadNanoseconds = 100 * NanosecondsPerMillisecond;  // twice the latency
 constexpr long BlockSamples = 1024;
 constexpr int RecoveriesPerFeed = 2;
+// A stream that starts empty would run dry at the end of every wait by the
+// little time the program spends between waits; this much silence ahead of
+// the first samples takes that up.
+constexpr long CushionSamples = SampleRate / 100;
 
 enum SpeakerState { Unopened, Open, Silent };
 
@@ -31,6 +35,7 @@ struct Speaker {
     int Frequency = 0;              // 0 while the speaker is off
     unsigned long long ToneAt = 0;  // samples of the current tone written so far, for its phase
     int TenthsCarried = 0;          // parts of a sample left over by earlier waits
+    bool Cushioned = false;         // the stream's silence ahead is written
 };
 
 Speaker TheSpeaker;
@@ -38,15 +43,21 @@ Speaker TheSpeaker;
 // ALSA writes its complaints to standard error, which would land on the game's screen.
 void KeepAlsaQuiet(const char*, int, const char*, int, const char*, ...) {}
 
-// Start playing as soon as one period is queued, so a short tone is not held back until the buffer fills.
+// Start playing as soon as one period is queued, so a short tone is not held
+// back until the buffer fills; and keep the buffer silent past the last
+// samples, so a stream that runs dry does not repeat old sound.
 bool StartAfterOnePeriod(snd_pcm_t* pcm)
 {
     snd_pcm_uframes_t bufferSize = 0;
     snd_pcm_uframes_t periodSize = 0;
+    snd_pcm_uframes_t boundary = 0;
     snd_pcm_sw_params_t* params = nullptr;
     snd_pcm_sw_params_alloca(&params);
     return snd_pcm_get_params(pcm, &bufferSize, &periodSize) >= 0 && snd_pcm_sw_params_current(pcm, params) >= 0 &&
-           snd_pcm_sw_params_set_start_threshold(pcm, params, periodSize) >= 0 && snd_pcm_sw_params(pcm, params) >= 0;
+           snd_pcm_sw_params_get_boundary(params, &boundary) >= 0 &&
+           snd_pcm_sw_params_set_start_threshold(pcm, params, periodSize) >= 0 &&
+           snd_pcm_sw_params_set_silence_threshold(pcm, params, 0) >= 0 &&
+           snd_pcm_sw_params_set_silence_size(pcm, params, boundary) >= 0 && snd_pcm_sw_params(pcm, params) >= 0;
 }
 
 // The default device, or nullptr when there is none that takes our format.
@@ -80,6 +91,7 @@ bool Recover(long error)
 {
     if (error == -ESTRPIPE && snd_pcm_resume(TheSpeaker.Pcm) >= 0)
         return true;
+    TheSpeaker.Cushioned = false;
     return (error == -EPIPE || error == -ESTRPIPE) && snd_pcm_prepare(TheSpeaker.Pcm) >= 0;
 }
 
@@ -92,10 +104,10 @@ long SamplesFor(int milliseconds)
 }
 
 // The next samples of the current sound: a square wave, or silence while off or out of hearing.
-void FillBlock(int16_t* block, long count)
+void FillBlock(int16_t* block, long count, bool silent)
 {
     const unsigned long long frequency = static_cast<unsigned long long>(TheSpeaker.Frequency);
-    if (frequency == 0 || frequency * 2 > SampleRate) {
+    if (silent || frequency == 0 || frequency * 2 > SampleRate) {
         std::fill(block, block + count, int16_t{0});
         return;
     }
@@ -105,8 +117,9 @@ void FillBlock(int16_t* block, long count)
     }
 }
 
-// Writes up to wanted samples as the device has room for them. Returns how many were written.
-long FeedSamples(long wanted)
+// Writes up to wanted samples of the current sound, or of silence, as the
+// device has room for them. Returns how many were written.
+long WriteSamples(long wanted, bool silent)
 {
     int16_t block[BlockSamples];
     long written = 0;
@@ -117,7 +130,7 @@ long FeedSamples(long wanted)
             const long count = std::min({wanted - written, static_cast<long>(done), BlockSamples});
             if (count == 0)
                 break;
-            FillBlock(block, count);
+            FillBlock(block, count, silent);
             done = snd_pcm_writei(TheSpeaker.Pcm, block, static_cast<snd_pcm_uframes_t>(count));
         }
         if (done == -EAGAIN)
@@ -126,10 +139,27 @@ long FeedSamples(long wanted)
             GoSilent();
         if (done > 0) {
             written += done;
-            TheSpeaker.ToneAt += static_cast<unsigned long long>(done);
+            TheSpeaker.ToneAt += silent ? 0 : static_cast<unsigned long long>(done);
         }
     }
     return written;
+}
+
+long FeedSamples(long wanted)
+{
+    if (wanted <= 0)
+        return 0;
+    // A stream that ran dry since the last wait is made ready again first, and gets its cushion.
+    const snd_pcm_sframes_t room = snd_pcm_avail_update(TheSpeaker.Pcm);
+    if (room < 0 && !Recover(room)) {
+        GoSilent();
+        return 0;
+    }
+    if (!TheSpeaker.Cushioned) {
+        WriteSamples(CushionSamples, true);
+        TheSpeaker.Cushioned = true;
+    }
+    return WriteSamples(wanted, false);
 }
 
 // Samples the device may have been given by this far into a wait: what has
