@@ -1,0 +1,47 @@
+#include "colors.h"
+
+namespace {
+
+constexpr int Bright = 8;
+constexpr int Red = 4;
+constexpr int Blue = 1;
+
+}  // namespace
+
+int TerminalColorFor(int pcColor)
+{
+    const int rest = pcColor & ~(Red | Blue);
+    return rest | ((pcColor & Red) ? Blue : 0) | ((pcColor & Blue) ? Red : 0);
+}
+
+TerminalColors TerminalColorsFor(CellColors colors, int terminalColorCount)
+{
+    TerminalColors shown;
+    shown.Blink = colors.Blink;
+    if (colors.Foreground >= 0) {
+        const bool bright = (colors.Foreground & Bright) != 0;
+        shown.Bold = bright && terminalColorCount < 16;
+        shown.Foreground = TerminalColorFor(shown.Bold ? colors.Foreground & ~Bright : colors.Foreground);
+    }
+    if (colors.Background >= 0)
+        shown.Background = TerminalColorFor(colors.Background & 7);
+    if (terminalColorCount < 8)
+        shown.Foreground = shown.Background = -1;
+    return shown;
+}
+
+std::string SelectGraphicRendition(const TerminalColors& colors)
+{
+    std::string sequence = "\x1b[0";
+    if (colors.Bold)
+        sequence += ";1";
+    if (colors.Blink)
+        sequence += ";5";
+    if (colors.Foreground >= Bright)
+        sequence += ";" + std::to_string(90 + colors.Foreground - Bright);
+    else if (colors.Foreground >= 0)
+        sequence += ";" + std::to_string(30 + colors.Foreground);
+    if (colors.Background >= 0)
+        sequence += ";" + std::to_string(40 + colors.Background);
+    return sequence + "m";
+}

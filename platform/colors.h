@@ -1,0 +1,21 @@
+#pragma once
+// PC colours on a terminal. The PC numbers blue 1 and red 4, a terminal red 1
+// and blue 4: the same colours with the red and blue bits swapped.
+#include <string>
+
+#include "screen.h"
+
+// A cell's colours as the terminal numbers them; -1 is its default colour.
+struct TerminalColors {
+    int Foreground = -1;  // 0-15, or 0-7 with Bold where the terminal has 8 colours
+    int Background = -1;  // 0-7
+    bool Bold = false;
+    bool Blink = false;
+};
+
+// The terminal's colour number for a PC colour 0-15.
+int TerminalColorFor(int pcColor);
+// How a cell's colours show on a terminal with this many colours (0 for none).
+TerminalColors TerminalColorsFor(CellColors colors, int terminalColorCount);
+// The escape sequence that selects these colours from a reset state.
+std::string SelectGraphicRendition(const TerminalColors& colors);

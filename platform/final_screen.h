@@ -1,0 +1,12 @@
+#pragma once
+// The last screen written out as plain terminal text with colours, so that it
+// stays on the terminal's main screen after the program has left its own.
+#include <string>
+
+#include "screen.h"
+
+// Rows from the first down to the last one showing a character (or above the
+// cursor's row, if lower), each cut to width columns and ended by CR LF, so
+// the terminal's cursor ends below them at the start of a line. Colours are
+// chosen for terminalColorCount colours and reset before every line end.
+std::string FinalScreenText(const ScreenModel& screen, int width, bool utf8, int terminalColorCount);
