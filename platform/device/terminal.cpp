@@ -1,1 +1,182 @@
-// The terminal backend.
+#include "platform/device/terminal.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <string>
+
+#include <curses.h>
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include "platform/device.h"
+#include "platform/device/drawing.h"
+#include "platform/device/locale.h"
+#include "platform/device/output.h"
+#include "platform/device/signals.h"
+#include "platform/errors.h"
+#include "platform/final_screen.h"
+#include "platform/program.h"
+
+namespace {
+
+struct TerminalState {
+    bool Active = false;
+    int Descriptor = -1;
+    FILE* Stream = nullptr;
+    termios Found{};
+    int ColorCount = 0;
+    bool DefaultColors = false;
+};
+
+TerminalState Terminal;
+
+constexpr int EscapeDelayMs = 25;  // long enough for a sequence to arrive whole, short enough for a lone Esc
+
+[[noreturn]] void EndWithoutTerminal(int errorNumber, const char* why)
+{
+    DeviceExit(errorNumber, "run-time error " + std::to_string(errorNumber) + ": drive not ready (" + why + ")");
+}
+
+void StartColors()
+{
+    if (!has_colors() || start_color() == ERR)
+        return;
+    Terminal.ColorCount = COLORS;
+    Terminal.DefaultColors = use_default_colors() == OK;
+}
+
+// Flow control off, so that Ctrl-S and Ctrl-Q reach the program; signals stay
+// on, so that Ctrl-C and Ctrl-Z still interrupt and suspend.
+void AllowEveryControlKey()
+{
+    termios modes{};
+    if (tcgetattr(Terminal.Descriptor, &modes) != 0)
+        return;
+    modes.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF);
+    modes.c_lflag &= ~static_cast<tcflag_t>(IEXTEN);
+    tcsetattr(Terminal.Descriptor, TCSADRAIN, &modes);
+    def_prog_mode();
+}
+
+bool UsesAlternateScreen()
+{
+    const char* enter = tigetstr("smcup");
+    return enter != nullptr && enter != reinterpret_cast<char*>(-1) && *enter != '\0';
+}
+
+void WriteTerminfo(const char* capability)
+{
+    const char* text = tigetstr(capability);
+    if (text != nullptr && text != reinterpret_cast<char*>(-1))
+        WriteAllBytes(Terminal.Descriptor, text);
+}
+
+bool CurrentSize(int& rows, int& columns)
+{
+    winsize size{};
+    if (ioctl(Terminal.Descriptor, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0)
+        return false;
+    rows = size.ws_row;
+    columns = size.ws_col;
+    return true;
+}
+
+// The last screen as text on the main screen, where it stays after the program.
+void WriteOutLastScreen()
+{
+    const ScreenModel* screen = LastPresentedScreen();
+    if (screen == nullptr)
+        return;
+    int rows = LINES;
+    int columns = COLS;
+    CurrentSize(rows, columns);
+    if (!UsesAlternateScreen())
+        WriteTerminfo("clear");  // what curses left there is written again from the top
+    WriteAllBytes(Terminal.Descriptor, FinalScreenText(*screen, columns, LocaleIsUtf8(), Terminal.ColorCount));
+}
+
+}  // namespace
+
+void StartTerminal()
+{
+    if (Terminal.Active)
+        return;
+    WatchSignals();
+    LocaleIsUtf8();  // curses takes the character set at start-up
+    Terminal.Descriptor = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (Terminal.Descriptor < 0)
+        EndWithoutTerminal(ErrorNumberFor(errno, false), "no terminal to play on");
+    tcgetattr(Terminal.Descriptor, &Terminal.Found);
+    Terminal.Stream = fdopen(Terminal.Descriptor, "r+");
+    use_tioctl(TRUE);  // the terminal's real size, not a stale LINES or COLUMNS
+    if (Terminal.Stream == nullptr || newterm(nullptr, Terminal.Stream, Terminal.Stream) == nullptr)
+        EndWithoutTerminal(DeviceNotReady, "terminal type unknown: check TERM");
+    Terminal.Active = true;
+    set_escdelay(EscapeDelayMs);
+    cbreak();
+    noecho();
+    nonl();
+    intrflush(stdscr, FALSE);
+    keypad(stdscr, TRUE);
+    meta(stdscr, TRUE);
+    nodelay(stdscr, TRUE);  // reads never block: key waits block in poll, where signals wake them
+    StartColors();
+    AllowEveryControlKey();
+}
+
+bool TerminalActive()
+{
+    return Terminal.Active;
+}
+
+int TerminalDescriptor()
+{
+    return Terminal.Descriptor;
+}
+
+int TerminalColorCount()
+{
+    return Terminal.ColorCount;
+}
+
+bool TerminalHasDefaultColors()
+{
+    return Terminal.DefaultColors;
+}
+
+void SuspendTerminal()
+{
+    if (!Terminal.Active)
+        return;
+    endwin();
+    tcsetattr(Terminal.Descriptor, TCSADRAIN, &Terminal.Found);
+}
+
+void RedrawTerminal()
+{
+    if (!Terminal.Active)
+        return;
+    int rows = 0;
+    int columns = 0;
+    if (CurrentSize(rows, columns) && (rows != LINES || columns != COLS))
+        resizeterm(rows, columns);
+    clearok(curscr, TRUE);
+    if (LastPresentedScreen() != nullptr)
+        DrawScreen(*LastPresentedScreen());
+    else
+        doupdate();
+}
+
+void RestoreTerminal()
+{
+    if (!Terminal.Active)
+        return;
+    Terminal.Active = false;
+    curs_set(1);
+    keypad(stdscr, FALSE);
+    endwin();
+    tcsetattr(Terminal.Descriptor, TCSADRAIN, &Terminal.Found);
+    WriteOutLastScreen();
+}

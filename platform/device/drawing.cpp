@@ -1,0 +1,126 @@
+#include "platform/device/drawing.h"
+
+#include <cstdio>
+
+#include <curses.h>
+
+#include "platform/colors.h"
+#include "platform/device.h"
+#include "platform/device/locale.h"
+#include "platform/device/signals.h"
+#include "platform/device/terminal.h"
+#include "platform/glyphs.h"
+#include "platform/screen.h"
+
+namespace {
+
+// Colour pairs made on demand, by terminal foreground (-1..15) and background (-1..7), each plus one.
+constexpr int ForegroundChoices = 17;
+constexpr int BackgroundChoices = 9;
+constexpr int LightGrey = 7;
+constexpr int Black = 0;
+
+struct DrawingState {
+    const ScreenModel* Presented = nullptr;
+    short Pairs[ForegroundChoices][BackgroundChoices] = {};
+    int PairsMade = 0;
+    bool GlyphsReady = false;
+    wchar_t Glyphs[256] = {};
+};
+
+DrawingState Drawing;
+
+void PrepareGlyphs()
+{
+    const bool utf8 = LocaleIsUtf8();
+    for (int code = 0; code < 256; ++code) {
+        const auto c = static_cast<unsigned char>(code);
+        Drawing.Glyphs[code] = utf8 ? static_cast<wchar_t>(DecodeUtf8(GlyphUtf8(c))) : GlyphAscii(c);
+    }
+    Drawing.GlyphsReady = true;
+}
+
+// Pair 0 is the terminal's default colours (or light grey on black where it has none of its own).
+short PairFor(int foreground, int background)
+{
+    if (!TerminalHasDefaultColors()) {
+        foreground = foreground < 0 ? LightGrey : foreground;
+        background = background < 0 ? Black : background;
+    }
+    if ((foreground < 0 && background < 0) || TerminalColorCount() == 0)
+        return 0;
+    short& pair = Drawing.Pairs[foreground + 1][background + 1];
+    if (pair == 0 && Drawing.PairsMade + 1 < COLOR_PAIRS) {
+        pair = static_cast<short>(++Drawing.PairsMade);
+        init_pair(pair, static_cast<short>(foreground), static_cast<short>(background));
+    }
+    return pair;
+}
+
+cchar_t CellToDraw(const Cell& cell)
+{
+    const TerminalColors colors = TerminalColorsFor(cell.Colors, TerminalColorCount());
+    attr_t attributes = A_NORMAL;
+    if (colors.Bold)
+        attributes |= A_BOLD;
+    if (colors.Blink)
+        attributes |= A_BLINK;
+    const wchar_t text[2] = {Drawing.Glyphs[cell.Code], L'\0'};
+    cchar_t drawn{};
+    setcchar(&drawn, text, attributes, PairFor(colors.Foreground, colors.Background), nullptr);
+    return drawn;
+}
+
+void DrawCells(const ScreenModel& screen)
+{
+    cchar_t row[ScreenMaxColumns];
+    for (int r = 0; r < ScreenRows; ++r) {
+        for (int c = 0; c < screen.Columns; ++c)
+            row[c] = CellToDraw(screen.Cells[r][c]);
+        mvwadd_wchnstr(stdscr, r, 0, row, screen.Columns);
+    }
+    wmove(stdscr, screen.CursorRow - 1, screen.CursorColumn - 1);
+    curs_set(1);
+}
+
+void DrawEnlargeRequest(int columns)
+{
+    char request[80];
+    std::snprintf(request, sizeof request, "Please enlarge the terminal to %d x %d", columns, ScreenRows);
+    mvwaddnstr(stdscr, 0, 0, request, COLS);
+    curs_set(0);
+}
+
+}  // namespace
+
+void DrawScreen(const ScreenModel& screen)
+{
+    if (!Drawing.GlyphsReady)
+        PrepareGlyphs();
+    werase(stdscr);
+    if (LINES < ScreenRows || COLS < screen.Columns)
+        DrawEnlargeRequest(screen.Columns);
+    else
+        DrawCells(screen);
+    wnoutrefresh(stdscr);
+    doupdate();
+}
+
+const ScreenModel* LastPresentedScreen()
+{
+    return Drawing.Presented;
+}
+
+void DevicePresent(const ScreenModel& screen)
+{
+    StartTerminal();
+    ActOnSignals();
+    Drawing.Presented = &screen;
+    DrawScreen(screen);
+}
+
+void DeviceBell()
+{
+    if (TerminalActive())
+        beep();
+}

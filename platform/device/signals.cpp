@@ -1,0 +1,123 @@
+#include "platform/device/signals.h"
+
+#include <poll.h>
+#include <signal.h>
+
+#include "platform/device.h"
+#include "platform/device/terminal.h"
+
+namespace {
+
+volatile sig_atomic_t BreakArrived = 0;
+volatile sig_atomic_t EndingSignal = 0;
+volatile sig_atomic_t SuspendArrived = 0;
+volatile sig_atomic_t RedrawWanted = 0;
+bool Watching = false;
+
+void NoteBreak(int)
+{
+    BreakArrived = 1;
+}
+
+void NoteEnding(int signalNumber)
+{
+    EndingSignal = signalNumber;
+}
+
+void NoteSuspend(int)
+{
+    SuspendArrived = 1;
+}
+
+void NoteRedraw(int)
+{
+    RedrawWanted = 1;
+}
+
+struct Watched {
+    int Signal;
+    void (*Handler)(int);
+};
+
+const Watched WatchedSignals[] = {
+    {SIGINT, NoteBreak},   {SIGHUP, NoteEnding},  {SIGTERM, NoteEnding}, {SIGQUIT, NoteEnding},
+    {SIGTSTP, NoteSuspend}, {SIGWINCH, NoteRedraw}, {SIGCONT, NoteRedraw},
+};
+
+// No SA_RESTART: a signal must wake a blocked key wait.
+void Install(int signalNumber, void (*handler)(int))
+{
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    sigaction(signalNumber, &action, nullptr);
+}
+
+void WatchedSet(sigset_t& set)
+{
+    sigemptyset(&set);
+    for (const Watched& w : WatchedSignals)
+        sigaddset(&set, w.Signal);
+}
+
+bool AnythingArrived()
+{
+    return BreakArrived || EndingSignal || SuspendArrived || RedrawWanted;
+}
+
+void Suspend()
+{
+    SuspendTerminal();
+    Install(SIGTSTP, SIG_DFL);
+    raise(SIGTSTP);
+    Install(SIGTSTP, NoteSuspend);
+    RedrawWanted = 1;
+}
+
+}  // namespace
+
+void WatchSignals()
+{
+    if (Watching)
+        return;
+    Watching = true;
+    for (const Watched& w : WatchedSignals)
+        Install(w.Signal, w.Handler);
+    // A closed pipe on standard output is reported as a write fault, not a silent death.
+    Install(SIGPIPE, SIG_IGN);
+}
+
+void ActOnSignals()
+{
+    if (EndingSignal)
+        DeviceExit(128 + EndingSignal, {});
+    if (SuspendArrived) {
+        SuspendArrived = 0;
+        Suspend();
+    }
+    if (RedrawWanted) {
+        RedrawWanted = 0;
+        RedrawTerminal();
+    }
+}
+
+bool TakeBreakSignal()
+{
+    const bool arrived = BreakArrived;
+    BreakArrived = 0;
+    return arrived;
+}
+
+bool WaitForInputOrSignal(int descriptor)
+{
+    // Blocked while the flags are checked, so a signal cannot slip in before the wait starts.
+    sigset_t watched;
+    sigset_t previous;
+    WatchedSet(watched);
+    sigprocmask(SIG_BLOCK, &watched, &previous);
+    pollfd input{descriptor, POLLIN, 0};
+    if (!AnythingArrived())
+        ppoll(&input, 1, nullptr, &previous);
+    sigprocmask(SIG_SETMASK, &previous, nullptr);
+    return (input.revents & (POLLHUP | POLLERR | POLLNVAL)) == 0;
+}

@@ -1,0 +1,15 @@
+#pragma once
+// Signals are only noted by their handlers; the program's own flow acts on
+// them at the next key wait, present or console write.
+
+// Install the handlers once; curses must find them in place so that it does
+// not install its own, which would end the process without our clean-up.
+void WatchSignals();
+// Act on what arrived: end on hang-up or termination, stop on Ctrl-Z, redraw
+// after a resize or a resume. Ctrl-C is left for TakeBreakSignal.
+void ActOnSignals();
+// Ctrl-C arrived since the last call.
+bool TakeBreakSignal();
+// Block until the descriptor has input or a watched signal arrives; false when
+// the descriptor is hung up or broken.
+bool WaitForInputOrSignal(int descriptor);

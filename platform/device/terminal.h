@@ -1,0 +1,17 @@
+#pragma once
+// The controlling terminal under curses: started on first use, handed back to
+// the shell on Ctrl-Z, restored exactly as found when the program ends.
+
+// Take over the terminal if not yet done; a run without one ends with error 152.
+void StartTerminal();
+bool TerminalActive();
+int TerminalDescriptor();
+// Colours the terminal can show (0 without colour), and whether its own default colours can be used.
+int TerminalColorCount();
+bool TerminalHasDefaultColors();
+// Give the terminal back to the shell for a stop.
+void SuspendTerminal();
+// Take in the terminal's size, then draw the screen whole again.
+void RedrawTerminal();
+// Leave curses, put the terminal's modes back, and write out the last screen.
+void RestoreTerminal();
