@@ -1,0 +1,27 @@
+#include <gtest/gtest.h>
+
+#include "platform/plain_text.h"
+
+namespace {
+
+TEST(PlainTerminalText, KeepsLineEndsAndBellAndShowsEveryOtherByteAsItsGlyph)
+{
+    const std::string codes = std::string("A\n\x07\x1b[2J\x01", 8) + std::string(1, '\0') + "\x7f\x82";
+    EXPECT_EQ(PlainTerminalText(codes, true), "A\n\x07\xe2\x86\x90[2J\xe2\x98\xba \xe2\x8c\x82\xc3\xa9");
+    EXPECT_EQ(PlainTerminalText("\xc9\xcd\xbb\n", false), "+=+\n");
+}
+
+TEST(PlainTerminalText, LeavesNoControlCharacterButLineEndAndBell)
+{
+    std::string every;
+    for (int code = 0; code < 256; ++code)
+        every.push_back(static_cast<char>(code));
+    for (bool utf8 : {true, false})
+        for (char c : PlainTerminalText(every, utf8)) {
+            const auto byte = static_cast<unsigned char>(c);
+            EXPECT_TRUE(byte >= 32 || byte == '\n' || byte == 7) << "byte " << int(byte) << (utf8 ? " in UTF-8" : " in ASCII");
+            EXPECT_NE(byte, 127);
+        }
+}
+
+}  // namespace
