@@ -269,9 +269,9 @@ std::vector<std::string> ChildEnvironment(const SessionOptions& options, const s
         environment.push_back(std::string("UBSAN_OPTIONS=") + ubsan);
     if (!options.FakeTime.empty()) {
         environment.push_back(std::string("LD_PRELOAD=") + FakeTimeLibrary);
+        // The monotonic clock stays faked too: libfaketime 0.9.10 fails absolute
+        // monotonic sleeps with EINVAL when told to leave it alone.
         environment.push_back("FAKETIME=" + options.FakeTime);
-        // Waits are measured on the monotonic clock; only the time of day is faked.
-        environment.push_back("FAKETIME_DONT_FAKE_MONOTONIC=1");
     }
     for (const std::string& entry : options.Environment)
         SetVariable(environment, entry);
@@ -489,8 +489,8 @@ void EndSession(TerminalSession* session)
     if (session == nullptr)
         return;
     int code = 0;
-    // A session left running by a failed test: hang up as a closed window would, then insist.
-    if (!WaitForExit(session, code, 3000)) {
+    // A session left running: hang up as a closed window would, then insist.
+    if (!WaitForExit(session, code, 500)) {
         SendSignal(session, SIGHUP);
         if (!WaitForExit(session, code, 5000)) {
             SendSignal(session, SIGKILL);

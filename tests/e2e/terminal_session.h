@@ -33,7 +33,7 @@ struct TerminalSession;  // opaque: the child, its pty and the libvterm screen
 std::string ProgramPath(const std::string& name);
 
 TerminalSession* StartSession(const std::string& program, const SessionOptions& options);
-// Waits for the child to end if it has not, and frees everything.
+// Waits briefly for the child to end, hangs up on it if it has not, and frees everything.
 void EndSession(TerminalSession* session);
 
 void SendKeys(TerminalSession* session, std::string_view bytes);

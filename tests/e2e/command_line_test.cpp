@@ -1,0 +1,173 @@
+// The command line of both programs, as a shell hands it over: help, usage or play.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "session_helpers.h"
+#include "terminal_session.h"
+
+namespace {
+
+enum class Outcome { Help, Usage, Plays };
+
+struct TailCase {
+    const char* Program;
+    std::vector<std::string> Arguments;
+    Outcome Expected;
+    const char* Why;
+};
+
+const std::vector<std::string> TablerunHelp = {
+    "",
+    "TABLERUN teaches the multiplication table as a simple game.",
+    "You have to answer to  5 tasks as quickly as you can.",
+    "Scores will be stored to a tablerun.sta statistics file on default device.",
+};
+
+std::vector<std::string> UsageOf(const std::string& name)
+{
+    return {"", "Usage: " + name, "   or: " + name + " ?", ""};
+}
+
+void ExpectRows(TerminalSession* session, int firstRow, const std::vector<std::string>& rows, const std::string& label)
+{
+    for (size_t i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(Row(session, firstRow + static_cast<int>(i)), rows[i]) << label << ", row " << firstRow + i;
+}
+
+void ExpectOutcome(TerminalSession* session, const TailCase& c)
+{
+    const std::string label = std::string(c.Program) + ": " + c.Why;
+    int code = -1;
+    if (c.Expected == Outcome::Plays) {
+        ASSERT_TRUE(WaitForText(session, 3, "PRESS G WHEN READY TO GO, PRESS E TO EXIT")) << label;
+        SendKeys(session, "E");
+    }
+    ASSERT_TRUE(WaitForExit(session, code)) << label;
+    EXPECT_EQ(code, 0) << label;
+    const bool tablerun = c.Program == std::string("tablerun");
+    if (c.Expected == Outcome::Usage)
+        ExpectRows(session, 1, UsageOf(tablerun ? "TABLERUN" : "BASEHUNT"), label);
+    if (c.Expected == Outcome::Help)
+        EXPECT_EQ(Row(session, 2), tablerun ? TablerunHelp[1] : "BASEHUNT (Ver 1.2)") << label;
+}
+
+TEST(CommandLine, SplitsTheJoinedTailAtEveryCodeUpTo32)
+{
+    const TailCase cases[] = {
+        {"tablerun", {"?"}, Outcome::Help, "the single question mark"},
+        {"tablerun", {"? "}, Outcome::Help, "a trailing blank only separates"},
+        {"tablerun", {"\t?\t"}, Outcome::Help, "tabs only separate"},
+        {"tablerun", {"", "?", ""}, Outcome::Help, "empty arguments add nothing"},
+        {"tablerun", {"\x01?\x1f"}, Outcome::Help, "control characters separate"},
+        {"tablerun", {"x"}, Outcome::Usage, "any other single argument"},
+        {"tablerun", {"??"}, Outcome::Usage, "two question marks"},
+        {"tablerun", {"/?"}, Outcome::Usage, "a slash before the question mark"},
+        {"tablerun", {"-?"}, Outcome::Usage, "a hyphen before the question mark"},
+        {"tablerun", {"help"}, Outcome::Usage, "the word help"},
+        {"tablerun", {"?", "?"}, Outcome::Usage, "two arguments"},
+        {"tablerun", {"? ?"}, Outcome::Usage, "one shell word holding two arguments"},
+        {"tablerun", {"?", "x"}, Outcome::Usage, "the question mark first of two"},
+        {"tablerun", {"\x1b[2J"}, Outcome::Usage, "escape separates, leaving [2J"},
+        {"tablerun", {""}, Outcome::Plays, "an empty argument is no argument"},
+        {"tablerun", {" ", "\t"}, Outcome::Plays, "only separators"},
+        {"basehunt", {"?"}, Outcome::Help, "the single question mark"},
+        {"basehunt", {" ? "}, Outcome::Help, "blanks around it"},
+        {"basehunt", {"x"}, Outcome::Usage, "any other single argument"},
+        {"basehunt", {"?", "?"}, Outcome::Usage, "two arguments"},
+        {"basehunt", {"/?"}, Outcome::Usage, "a slash before the question mark"},
+    };
+    for (const TailCase& c : cases) {
+        SessionScope run(StartSession(ProgramPath(c.Program), WithArguments(c.Arguments)));
+        ASSERT_NE(run.Session, nullptr);
+        ExpectOutcome(run.Session, c);
+    }
+}
+
+TEST(CommandLine, TablerunHelpFollowsTheScreenInStartUpColoursAndTouchesNoFile)
+{
+    SessionOptions options = WithArguments({"-c", "printf 'EARLIER\\n'; exec \"$0\" '?'", ProgramPath("tablerun")});
+    SessionScope run(StartSession("/bin/sh", options));
+    int code = -1;
+    ASSERT_TRUE(WaitForExit(run.Session, code));
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(Row(run.Session, 1), "EARLIER");
+    ExpectRows(run.Session, 2, TablerunHelp, "below the earlier text");
+    for (int column = 1; column <= 8; ++column) {
+        const ScreenCell cell = CellAt(run.Session, column, 3);
+        EXPECT_EQ(cell.Foreground, -1) << "column " << column;
+        EXPECT_EQ(cell.Background, -1) << "column " << column;
+    }
+    EXPECT_EQ(CursorRow(run.Session), 6);
+    EXPECT_EQ(CursorColumn(run.Session), 1);
+    EXPECT_TRUE(std::filesystem::is_empty(SessionDirectory(run.Session))) << "no statistics read or written";
+}
+
+TEST(CommandLine, BasehuntHelpIsYellowOnBlack)
+{
+    SessionScope run(StartSession(ProgramPath("basehunt"), WithArguments({"?"})));
+    int code = -1;
+    ASSERT_TRUE(WaitForExit(run.Session, code));
+    EXPECT_EQ(code, 0);
+    const std::vector<std::string> help = {
+        "BASEHUNT (Ver 1.2)",
+        "",
+        "Basehunt is an educational variation of the good old number guessing game.",
+        "In this variation the hidden number can be a hexadecimal ranging from 100 to",
+        "FFF.",
+    };
+    ExpectRows(run.Session, 2, help, "the help text");
+    for (int column : {1, 18}) {
+        const ScreenCell cell = CellAt(run.Session, column, 2);
+        EXPECT_EQ(cell.Foreground, 11) << "column " << column;
+        EXPECT_EQ(cell.Background, 0) << "column " << column;
+    }
+    EXPECT_EQ(Row(run.Session, 17), "shows your each guess also in decimal.");
+}
+
+TEST(CommandLine, AnArgumentHoldingControlSequencesNeverReachesTheTerminal)
+{
+    // The usage text must not echo what it was given: the earlier screen stays, uncoloured.
+    SessionOptions options = WithArguments(
+        {"-c", "printf 'EARLIER\\n'; exec \"$0\" \"$1\"", ProgramPath("tablerun"), "\x1b[2J\x1b[41m\x1b[?25l"});
+    SessionScope run(StartSession("/bin/sh", options));
+    int code = -1;
+    ASSERT_TRUE(WaitForExit(run.Session, code));
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(Row(run.Session, 1), "EARLIER");
+    ExpectRows(run.Session, 2, UsageOf("TABLERUN"), "usage below the earlier text");
+    EXPECT_EQ(CellAt(run.Session, 1, 3).Background, -1);
+    std::string difference;
+    EXPECT_TRUE(TerminalModesRestored(run.Session, difference)) << difference;
+}
+
+std::string FileWithoutCarriageReturns(const std::filesystem::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::erase(text, '\r');
+    return text;
+}
+
+TEST(CommandLine, HelpAndUsageArePlainTextWhenStandardOutputIsAFile)
+{
+    SessionOptions options =
+        WithArguments({"-c", "\"$0\" '?' > help.txt; \"$0\" x > usage.txt", ProgramPath("tablerun")});
+    SessionScope run(StartSession("/bin/sh", options));
+    int code = -1;
+    ASSERT_TRUE(WaitForExit(run.Session, code));
+    EXPECT_EQ(code, 0);
+    const std::filesystem::path directory = SessionDirectory(run.Session);
+    EXPECT_EQ(FileWithoutCarriageReturns(directory / "help.txt"),
+              "\nTABLERUN teaches the multiplication table as a simple game.\n"
+              "You have to answer to  5 tasks as quickly as you can.\n"
+              "Scores will be stored to a tablerun.sta statistics file on default device.\n");
+    EXPECT_EQ(FileWithoutCarriageReturns(directory / "usage.txt"), "\nUsage: TABLERUN\n   or: TABLERUN ?\n");
+    EXPECT_EQ(Row(run.Session, 1), "") << "nothing on the terminal";
+}
+
+}  // namespace
