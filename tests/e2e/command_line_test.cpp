@@ -52,8 +52,9 @@ void ExpectOutcome(TerminalSession* session, const TailCase& c)
     const bool tablerun = c.Program == std::string("tablerun");
     if (c.Expected == Outcome::Usage)
         ExpectRows(session, 1, UsageOf(tablerun ? "TABLERUN" : "BASEHUNT"), label);
-    if (c.Expected == Outcome::Help)
+    if (c.Expected == Outcome::Help) {
         EXPECT_EQ(Row(session, 2), tablerun ? TablerunHelp[1] : "BASEHUNT (Ver 1.2)") << label;
+    }
 }
 
 TEST(CommandLine, SplitsTheJoinedTailAtEveryCodeUpTo32)
