@@ -14,10 +14,3 @@ long long MonotonicNanoseconds()
     clock_gettime(CLOCK_MONOTONIC, &now);
     return now.tv_sec * NanosecondsPerSecond + now.tv_nsec;
 }
-
-void SleepUntil(long long nanoseconds)
-{
-    const timespec until{static_cast<time_t>(nanoseconds / NanosecondsPerSecond),
-                         static_cast<long>(nanoseconds % NanosecondsPerSecond)};
-    clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr);
-}

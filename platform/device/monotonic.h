@@ -3,5 +3,3 @@
 
 // Nanoseconds since an arbitrary fixed point.
 long long MonotonicNanoseconds();
-// Sleeps until the monotonic clock reaches the moment given, or until a signal arrives.
-void SleepUntil(long long nanoseconds);

@@ -4,6 +4,7 @@
 #include <signal.h>
 
 #include "platform/device.h"
+#include "platform/device/monotonic.h"
 #include "platform/device/terminal.h"
 
 namespace {
@@ -120,4 +121,19 @@ bool WaitForInputOrSignal(int descriptor)
         ppoll(&input, 1, nullptr, &previous);
     sigprocmask(SIG_SETMASK, &previous, nullptr);
     return (input.revents & (POLLHUP | POLLERR | POLLNVAL)) == 0;
+}
+
+void WaitForSignalUntil(long long monotonicNanoseconds)
+{
+    // Only a waiting ending returns at once: a break, stop or redraw still pending is the flow's to act on.
+    sigset_t watched;
+    sigset_t previous;
+    WatchedSet(watched);
+    sigprocmask(SIG_BLOCK, &watched, &previous);
+    const long long left = monotonicNanoseconds - MonotonicNanoseconds();
+    if (!EndingSignal && left > 0) {
+        const timespec timeout{static_cast<time_t>(left / 1'000'000'000), static_cast<long>(left % 1'000'000'000)};
+        ppoll(nullptr, 0, &timeout, &previous);
+    }
+    sigprocmask(SIG_SETMASK, &previous, nullptr);
 }

@@ -13,3 +13,7 @@ bool TakeBreakSignal();
 // Block until the descriptor has input or a watched signal arrives; false when
 // the descriptor is hung up or broken.
 bool WaitForInputOrSignal(int descriptor);
+// Block until the monotonic clock reaches the moment given (nanoseconds, as
+// MonotonicNanoseconds counts them) or a watched signal arrives; at once when
+// an ending signal is already waiting to be acted on.
+void WaitForSignalUntil(long long monotonicNanoseconds);

@@ -10,6 +10,7 @@
 
 #include "platform/device.h"
 #include "platform/device/monotonic.h"
+#include "platform/device/signals.h"
 #include "platform/device/speaker_shutdown.h"
 
 namespace {
@@ -201,7 +202,8 @@ void DeviceSleepMilliseconds(int milliseconds)
     for (long long now = start; now < deadline; now = MonotonicNanoseconds()) {
         written += FeedSamples(std::min(samples, SamplesDueAfter(now - start)) - written);
         const bool feeding = written < samples && TheSpeaker.State == Open;
-        SleepUntil(feeding ? std::min(now + FeedStepNanoseconds, deadline) : deadline);
+        WaitForSignalUntil(feeding ? std::min(now + FeedStepNanoseconds, deadline) : deadline);
+        ActOnSignals();  // a hang-up or termination ends the run here, mid-tone
     }
 }
 
