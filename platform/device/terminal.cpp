@@ -15,6 +15,7 @@
 #include "platform/device/locale.h"
 #include "platform/device/output.h"
 #include "platform/device/signals.h"
+#include "platform/device/terminfo.h"
 #include "platform/errors.h"
 #include "platform/final_screen.h"
 #include "platform/program.h"
@@ -60,26 +61,13 @@ void AllowEveryControlKey()
     def_prog_mode();
 }
 
-bool UsesAlternateScreen()
-{
-    const char* enter = tigetstr("smcup");
-    return enter != nullptr && enter != reinterpret_cast<char*>(-1) && *enter != '\0';
-}
-
-void WriteTerminfo(const char* capability)
-{
-    const char* text = tigetstr(capability);
-    if (text != nullptr && text != reinterpret_cast<char*>(-1))
-        WriteAllBytes(Terminal.Descriptor, text);
-}
-
-bool CurrentSize(int& rows, int& columns)
+bool CurrentSize(int& height, int& width)
 {
     winsize size{};
     if (ioctl(Terminal.Descriptor, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0)
         return false;
-    rows = size.ws_row;
-    columns = size.ws_col;
+    height = size.ws_row;
+    width = size.ws_col;
     return true;
 }
 
@@ -89,12 +77,12 @@ void WriteOutLastScreen()
     const ScreenModel* screen = LastPresentedScreen();
     if (screen == nullptr)
         return;
-    int rows = LINES;
-    int columns = COLS;
-    CurrentSize(rows, columns);
+    int height = LINES;
+    int width = COLS;
+    CurrentSize(height, width);
     if (!UsesAlternateScreen())
-        WriteTerminfo("clear");  // what curses left there is written again from the top
-    WriteAllBytes(Terminal.Descriptor, FinalScreenText(*screen, columns, LocaleIsUtf8(), Terminal.ColorCount));
+        WriteAllBytes(Terminal.Descriptor, TerminfoText("clear"));  // what curses left there is written again from the top
+    WriteAllBytes(Terminal.Descriptor, FinalScreenText(*screen, width, LocaleIsUtf8(), Terminal.ColorCount));
 }
 
 }  // namespace
@@ -109,6 +97,8 @@ void StartTerminal()
     if (Terminal.Descriptor < 0)
         EndWithoutTerminal(ErrorNumberFor(errno, false), "no terminal to play on");
     tcgetattr(Terminal.Descriptor, &Terminal.Found);
+    if (const char* reason = UnusableTerminal(Terminal.Descriptor))
+        EndWithoutTerminal(DeviceNotReady, reason);
     Terminal.Stream = fdopen(Terminal.Descriptor, "r+");
     use_tioctl(TRUE);  // the terminal's real size, not a stale LINES or COLUMNS
     if (Terminal.Stream == nullptr || newterm(nullptr, Terminal.Stream, Terminal.Stream) == nullptr)
@@ -158,10 +148,10 @@ void RedrawTerminal()
 {
     if (!Terminal.Active)
         return;
-    int rows = 0;
-    int columns = 0;
-    if (CurrentSize(rows, columns) && (rows != LINES || columns != COLS))
-        resizeterm(rows, columns);
+    int height = 0;
+    int width = 0;
+    if (CurrentSize(height, width) && (height != LINES || width != COLS))
+        resizeterm(height, width);
     clearok(curscr, TRUE);
     if (LastPresentedScreen() != nullptr)
         DrawScreen(*LastPresentedScreen());
