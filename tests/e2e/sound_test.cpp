@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "sound_capture.h"
+#include "terminal_session.h"
+
+namespace {
+
+struct ToneCase {
+    int Frequency;
+    int DurationMs;
+};
+
+constexpr int GapAfterToneMs = 20;
+
+std::vector<std::string> ProbeArguments(const std::vector<ToneCase>& tones)
+{
+    std::vector<std::string> arguments;
+    for (const ToneCase& t : tones) {
+        arguments.push_back(std::to_string(t.Frequency));
+        arguments.push_back(std::to_string(t.DurationMs));
+    }
+    return arguments;
+}
+
+// The milliseconds the probe reports for its tones, or -1 when it did not finish them.
+long ReportedMs(TerminalSession* session)
+{
+    const std::string screen = ScreenText(session);
+    const size_t at = screen.find("DONE IN ");
+    return at == std::string::npos ? -1 : std::atol(screen.c_str() + at + 8);
+}
+
+// Runs the probe through its tones to its end. Out: the tones captured, the time it
+// reported and everything it wrote to the terminal.
+void RunProbe(const std::vector<ToneCase>& tones, SessionOptions options, std::vector<CapturedTone>& captured,
+              long& reportedMs, std::string& output)
+{
+    options.Arguments = ProbeArguments(tones);
+    TerminalSession* session = StartSession(TONE_PROBE_PATH, options);
+    const bool done = WaitForScreenText(session, "DONE IN");
+    reportedMs = ReportedMs(session);
+    SendKeys(session, "x");
+    int exitCode = -1;
+    const bool ended = WaitForExit(session, exitCode);
+    captured = CapturedTones(SoundCapturePath(session));
+    output = RawOutput(session);
+    EndSession(session);
+    ASSERT_TRUE(done) << output;
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(exitCode, 0);
+}
+
+long TotalMs(const std::vector<ToneCase>& tones)
+{
+    long total = 0;
+    for (const ToneCase& t : tones)
+        total += t.DurationMs + GapAfterToneMs;
+    return total;
+}
+
+// Square wave samples as the speaker writes them, for checking the analysis itself.
+void AppendSquareWave(std::vector<int16_t>& samples, int frequency, int lengthMs)
+{
+    const long count = static_cast<long>(lengthMs) * CaptureSampleRate / 1000;
+    for (long i = 0; i < count; ++i)
+        samples.push_back(i * frequency * 2 / CaptureSampleRate % 2 == 0 ? 6000 : -6000);
+}
+
+void AppendSilence(std::vector<int16_t>& samples, int lengthMs)
+{
+    samples.insert(samples.end(), static_cast<size_t>(lengthMs) * CaptureSampleRate / 1000, 0);
+}
+
+TEST(SoundCapture, SplitsAtSilenceAndMeasuresEachTone)
+{
+    std::vector<int16_t> samples;
+    AppendSilence(samples, 10);
+    AppendSquareWave(samples, 130, 100);
+    AppendSilence(samples, 20);
+    AppendSquareWave(samples, 523, 50);
+    AppendSilence(samples, 1);  // shorter than a gap: the same tone goes on
+    AppendSquareWave(samples, 523, 50);
+    AppendSilence(samples, 200);
+    AppendSquareWave(samples, 1000, 30);
+    const std::vector<CapturedTone> tones = SplitIntoTones(samples);
+
+    ASSERT_EQ(tones.size(), 3u);
+    EXPECT_NEAR(tones[0].StartMs, 10, 0.1);
+    EXPECT_NEAR(tones[0].LengthMs, 100, 0.1);
+    EXPECT_NEAR(tones[0].Frequency, 130, 0.5);
+    EXPECT_NEAR(GapMs(tones[0], tones[1]), 20, 0.1);
+    EXPECT_NEAR(tones[1].LengthMs, 101, 0.1);
+    EXPECT_NEAR(GapMs(tones[1], tones[2]), 200, 0.1);
+    EXPECT_NEAR(tones[2].LengthMs, 30, 0.1);
+    EXPECT_NEAR(tones[2].Frequency, 1000, 2);
+}
+
+TEST(Sound, EachToneHasTheFrequencyAndLengthAsked)
+{
+    const std::vector<ToneCase> tones = {
+        {400, 200},   // the toolkit's own example
+        {130, 100},   // a guess too small
+        {523, 50},    // a guess too large
+        {440, 133},   // 5865.3 samples: the fraction must not pile up
+        {1000, 30},   // shorter than the device's latency
+        {466, 100},   // right after a short one, as in the victory tune
+    };
+    std::vector<CapturedTone> captured;
+    long reportedMs = 0;
+    std::string output;
+    RunProbe(tones, SessionOptions{}, captured, reportedMs, output);
+
+    ASSERT_EQ(captured.size(), tones.size());
+    for (size_t i = 0; i < tones.size(); ++i) {
+        SCOPED_TRACE("tone " + std::to_string(i + 1));
+        // Sign changes give the pitch to well under a hertz; a square wave at
+        // 44100 Hz can only place them on whole samples, a 0.1% error at 1 kHz.
+        EXPECT_NEAR(captured[i].Frequency, tones[i].Frequency, std::max(1.0, tones[i].Frequency * 0.002));
+        EXPECT_NEAR(captured[i].LengthMs, tones[i].DurationMs, 1.0);
+        if (i > 0) {
+            EXPECT_NEAR(GapMs(captured[i - 1], captured[i]), GapAfterToneMs, 1.0);
+        }
+    }
+    EXPECT_GE(reportedMs, TotalMs(tones));
+}
+
+TEST(Sound, NoSoundDeviceLeavesTheRunSilentAndTheWaitsWhole)
+{
+    // A HOME without an ALSA configuration, and a card that no machine has,
+    // so the default device cannot open and ALSA has something to complain about.
+    char home[] = "/tmp/sound_test_home.XXXXXX";
+    ASSERT_NE(mkdtemp(home), nullptr);
+    SessionOptions options;
+    options.Environment = {std::string("HOME=") + home, "ALSA_CARD=NoSuchCard"};
+    const std::vector<ToneCase> tones = {{400, 200}, {130, 100}};
+    std::vector<CapturedTone> captured;
+    long reportedMs = 0;
+    std::string output;
+    RunProbe(tones, options, captured, reportedMs, output);
+    rmdir(home);
+
+    EXPECT_EQ(output.find("ALSA"), std::string::npos) << output;
+    EXPECT_EQ(output.find("cannot"), std::string::npos) << output;
+    EXPECT_TRUE(captured.empty());
+    EXPECT_GE(reportedMs, TotalMs(tones));
+}
+
+TEST(Sound, TerminationEndsARunInTheMiddleOfALongTone)
+{
+    SessionOptions options;
+    options.Arguments = ProbeArguments({{440, 600000}});
+    TerminalSession* session = StartSession(TONE_PROBE_PATH, options);
+    ASSERT_TRUE(WaitForScreenText(session, "SOUNDING"));
+    ASSERT_TRUE(WaitUntilIdle(session));  // inside the tone's wait
+    SendSignal(session, SIGTERM);
+    int exitCode = 0;
+    // The tone would hold the run for ten minutes; the default deadline is far shorter.
+    EXPECT_TRUE(WaitForExit(session, exitCode));
+    EXPECT_EQ(exitCode, 128 + SIGTERM);
+    std::string difference;
+    EXPECT_TRUE(TerminalModesRestored(session, difference)) << difference;
+    EndSession(session);
+}
+
+}  // namespace
