@@ -9,7 +9,8 @@ void ShowHelp()
 {
     WriteLineEnd();
     WriteLine("TABLERUN teaches the multiplication table as a simple game.");
-    WriteText("You have to answer to");
+    // Two blanks stand before the count: one after the words, one from its field.
+    WriteText("You have to answer to ");
     WriteInteger(TaskCount, 2);
     WriteLine(" tasks as quickly as you can.");
     WriteLine("Scores will be stored to a tablerun.sta statistics file on default device.");
