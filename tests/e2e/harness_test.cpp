@@ -179,6 +179,8 @@ TEST(Harness, AnswersTerminalQueries)
 
 TEST(Harness, CapturesSoundInAFile)
 {
+    if (!std::filesystem::exists("/usr/bin/aplay"))
+        GTEST_SKIP() << "aplay (Debian package alsa-utils) is needed to play samples into the capture";
     SessionScope run(StartShell("head -c 8820 /dev/zero | aplay -q -t raw -f S16_LE -r 44100 -c 1; "
                                 "head -c 100 /dev/zero | aplay -q -t raw -f S16_LE -r 44100 -c 1"));
     int code = -1;
