@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/digits_in_base.h"
 #include "sound_capture.h"
 #include "terminal_session.h"
 
@@ -78,16 +79,6 @@ std::string LatestVerdict(TerminalSession* s)
             return line;
     }
     return "";
-}
-
-std::string InBase(long value, int base)
-{
-    std::string digits;
-    do {
-        digits.insert(digits.begin(), "0123456789ABCDEF"[value % base]);
-        value /= base;
-    } while (value > 0);
-    return digits;
 }
 
 struct Play {

@@ -5,21 +5,12 @@
 
 #include "basehunt/play.h"
 #include "play_screen.h"
+#include "support/digits_in_base.h"
 
 namespace {
 
 constexpr int Enter = 13, Esc = 27, F1 = 59, F3 = 61, Up = 72, Left = 75;
 constexpr uint64_t Seed = 1989;
-
-std::string InBase(int32_t value, int base)
-{
-    std::string digits;
-    do {
-        digits.insert(digits.begin(), "0123456789ABCDEF"[value % base]);
-        value /= base;
-    } while (value > 0);
-    return digits;
-}
 
 // The number the next game hides, drawn the way the game draws it.
 int32_t NextHiddenNumber(int16_t base)
