@@ -17,13 +17,13 @@ void ShowGameTime(double gameTime)
 void PlayOneGame(DrillState& drill)
 {
     ClearRegion();
-    drill.GamesPlayed += 1;
+    drill.Kept.GamesPlayed += 1;
     MakeTasks(drill.FirstFactor, drill.SecondFactor, drill.Product);
     drill.GameStart = TimeOfDaySeconds();
     AskTasks(drill.FirstFactor, drill.SecondFactor, drill.Product);
     drill.GameTime = SecondsSince(drill.GameStart);
     ShowGameTime(drill.GameTime);
-    UpdateHallOfFame(drill.HallNames, drill.HallTimes, drill.GameTime, drill.GamesPlayed);
+    UpdateHallOfFame(drill.Kept.Hall, drill.GameTime, drill.Kept.GamesPlayed);
 }
 
 }  // namespace
@@ -40,7 +40,7 @@ int RunDrill()
     ShowBanner();
     SetTextRegion(1, 3, 80, 24);
     drill.StatisticsFileName = "tablerun.sta";
-    LoadStatistics(drill.StatisticsFileName, drill.HallNames, drill.HallTimes, drill.GamesPlayed);
+    drill.Kept = LoadStatistics(drill.StatisticsFileName);
     SeedRandomFromClock();
     for (;;) {
         AskReady(drill.Playing);
@@ -48,7 +48,7 @@ int RunDrill()
             break;
         PlayOneGame(drill);
     }
-    SaveStatistics(drill.StatisticsFileName, drill.HallNames, drill.HallTimes, drill.GamesPlayed);
+    SaveStatistics(drill.StatisticsFileName, drill.Kept);
     ShowSummaryLine();
     return 0;
 }

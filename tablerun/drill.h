@@ -4,19 +4,16 @@
 #include <cstdint>
 #include <string>
 
+#include "statistics.h"
+
 constexpr int TaskCount = 5;
-constexpr int HallSize = 15;
 
 using FactorTable = std::array<int16_t, TaskCount>;
-using HallNameTable = std::array<std::string, HallSize>;
-using HallTimeTable = std::array<double, HallSize>;
 
 struct DrillState {
     int16_t ArgumentCount = 0;
     std::string StatisticsFileName;
-    HallNameTable HallNames;
-    HallTimeTable HallTimes{};
-    double GamesPlayed = 0;
+    Statistics Kept;  // the hall of fame and the games played, all time
     bool Playing = false;
     FactorTable FirstFactor{};
     FactorTable SecondFactor{};

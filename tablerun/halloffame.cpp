@@ -5,7 +5,6 @@
 
 namespace {
 
-constexpr int NoPlace = 0;
 constexpr std::size_t ShortestName = 2;
 constexpr std::size_t LongestName = 20;
 constexpr std::size_t NameField = 22;  // name and filler blanks: times line up for names up to this
@@ -18,41 +17,27 @@ struct Note {
 
 const Note FanfareNotes[] = {{200, 100}, {300, 100}, {400, 200}};
 
-// The first place (1-based) whose time is strictly greater, so ties stay with the older entry.
-int PlaceFor(const HallTimeTable& hallTimes, double gameTime)
-{
-    for (int i = 0; i < HallSize; ++i)
-        if (hallTimes[i] > gameTime)
-            return i + 1;
-    return NoPlace;
-}
-
-void EnterTime(HallNameTable& hallNames, HallTimeTable& hallTimes, int place, double gameTime)
+HallEntry EnterTime(HallTable& hall, int place, double gameTime)
 {
     WriteLine("YOU HAVE MADE IT TO THE HALL OF FAME");
     Fanfare();
-    std::string name;
-    ReadPlayerName(name);
-    for (int j = HallSize - 1; j >= place; --j) {
-        hallNames[j] = hallNames[j - 1];
-        hallTimes[j] = hallTimes[j - 1];
-    }
-    hallNames[place - 1] = name;
-    hallTimes[place - 1] = gameTime;
+    const HallEntry entry{ReadPlayerName(), gameTime};
+    InsertEntry(hall, place, entry);
+    return entry;
 }
 
-void ShowEntry(const std::string& name, double time, bool highlighted)
+void ShowEntry(const HallEntry& entry, bool highlighted)
 {
     if (highlighted)
         HighlightColors();
-    WriteText(name);
-    if (name.size() < NameField)
-        WriteText(std::string(NameField - name.size(), ' '));
-    WriteFixed(time, TimeField, 2);
+    WriteText(entry.Name);
+    if (entry.Name.size() < NameField)
+        WriteText(std::string(NameField - entry.Name.size(), ' '));
+    WriteFixed(entry.Time, TimeField, 2);
     WriteLineEnd();
 }
 
-void ShowHallOfFame(const HallNameTable& hallNames, const HallTimeTable& hallTimes, int place, double gamesPlayed)
+void ShowHallOfFame(const HallTable& hall, std::optional<int> place, double gamesPlayed)
 {
     WriteLine("PRESS ENTER FOR THE HALL OF FAME");
     std::string ignored;
@@ -62,8 +47,8 @@ void ShowHallOfFame(const HallNameTable& hallNames, const HallTimeTable& hallTim
     for (int i = 1; i <= HallSize; ++i) {
         WriteInteger(i, 2);
         WriteChar(' ');
-        if (hallTimes[i - 1] < EmptyTime)
-            ShowEntry(hallNames[i - 1], hallTimes[i - 1], i == place);
+        if (hall[i - 1].Time < EmptyTime)
+            ShowEntry(hall[i - 1], i == place);
         else
             WriteLineEnd();
         NormalColors();
@@ -75,21 +60,39 @@ void ShowHallOfFame(const HallNameTable& hallNames, const HallTimeTable& hallTim
 
 }  // namespace
 
-void UpdateHallOfFame(HallNameTable& hallNames, HallTimeTable& hallTimes, double gameTime, double gamesPlayed)
+std::optional<int> PlaceFor(const HallTable& hall, double time)
 {
-    const int place = PlaceFor(hallTimes, gameTime);
-    if (place != NoPlace)
-        EnterTime(hallNames, hallTimes, place, gameTime);
-    ShowHallOfFame(hallNames, hallTimes, place, gamesPlayed);
+    for (int i = 0; i < HallSize; ++i)
+        if (hall[i].Time > time)
+            return i + 1;
+    return std::nullopt;
 }
 
-void ReadPlayerName(std::string& name)
+void InsertEntry(HallTable& hall, int place, const HallEntry& entry)
+{
+    for (int j = HallSize - 1; j >= place; --j)
+        hall[j] = hall[j - 1];
+    hall[place - 1] = entry;
+}
+
+std::optional<HallEntry> UpdateHallOfFame(HallTable& hall, double gameTime, double gamesPlayed)
+{
+    const std::optional<int> place = PlaceFor(hall, gameTime);
+    std::optional<HallEntry> entry;
+    if (place)
+        entry = EnterTime(hall, *place, gameTime);
+    ShowHallOfFame(hall, place, gamesPlayed);
+    return entry;
+}
+
+std::string ReadPlayerName()
 {
     for (;;) {
         WriteText("GIVE YOUR NAME OR INITIALS? ");
+        std::string name;
         ReadTextLine(name);
         if (name.size() >= ShortestName && name.size() <= LongestName)
-            return;
+            return name;
         Beep();
         WriteLine("MINIMUM 2, MAXIMUM 20 CHARACTERS");
     }

@@ -1,68 +1,66 @@
 #include "statistics.h"
 
-#include "halloffame.h"
 #include "platform/console.h"
 #include "toolkit/startup.h"
 
 namespace {
 
 const char StatisticsHeader[] = "<tablerun.sta>";
-const char DefaultName[] = "NO NAME";
 const char LineEnd[] = "\r\n";
 
 }  // namespace
 
-void LoadStatistics(const std::string& fileName, HallNameTable& hallNames, HallTimeTable& hallTimes,
-                    double& gamesPlayed)
+Statistics LoadStatistics(const std::string& fileName)
 {
-    hallNames.fill(DefaultName);
-    hallTimes.fill(EmptyTime);
-    gamesPlayed = 0;
     if (!FileExists(fileName))
-        return;
+        return {};
     TextFile file;
     ReadWholeFile(fileName, file);
-    if (ReadStatistics(file, hallNames, hallTimes, gamesPlayed))
-        WriteLine("OBTAINED PREVIOUS STATISTICS FROM " + fileName);
+    const std::optional<Statistics> read = ReadStatistics(file);
+    if (!read)
+        return {};
+    WriteLine("OBTAINED PREVIOUS STATISTICS FROM " + fileName);
+    return *read;
 }
 
-bool ReadStatistics(TextFile& file, HallNameTable& hallNames, HallTimeTable& hallTimes, double& gamesPlayed)
+std::optional<Statistics> ReadStatistics(TextFile& file)
 {
     std::string header;
     ReadFileLine(file, header);
     if (header != StatisticsHeader)
-        return false;
+        return std::nullopt;
+    Statistics read;
     int entries = 0;
     while (!FileAtEnd(file) && entries < HallSize) {
-        ReadFileLine(file, hallNames[entries]);
-        ReadFileNumber(file, hallTimes[entries]);
+        HallEntry& entry = read.Hall[entries];
+        ReadFileLine(file, entry.Name);
+        ReadFileNumber(file, entry.Time);
         SkipRestOfLine(file);
         ++entries;
     }
     // A file that ends before its count line counts one game for every entry it holds.
     if (FileAtEnd(file)) {
-        gamesPlayed = entries;
-        return true;
+        read.GamesPlayed = entries;
+        return read;
     }
-    ReadFileNumber(file, gamesPlayed);
+    ReadFileNumber(file, read.GamesPlayed);
     SkipRestOfLine(file);
-    return true;
+    return read;
 }
 
-void SaveStatistics(const std::string& fileName, const HallNameTable& hallNames, const HallTimeTable& hallTimes,
-                    double gamesPlayed)
+void SaveStatistics(const std::string& fileName, const Statistics& statistics)
 {
     WriteLine("SAVING STATISTICS TO " + fileName);
-    if (ReplaceWholeFile(fileName, StatisticsText(hallNames, hallTimes, gamesPlayed)))
+    if (ReplaceWholeFile(fileName, StatisticsText(statistics)))
         return;
     WriteLine("ACCESS TO " + fileName + " DENIED BY MS-DOS");
     Beep();
 }
 
-std::string StatisticsText(const HallNameTable& hallNames, const HallTimeTable& hallTimes, double gamesPlayed)
+std::string StatisticsText(const Statistics& statistics)
 {
     std::string text = std::string(StatisticsHeader) + LineEnd;
-    for (int i = 0; i < HallSize; ++i)
-        text += hallNames[i] + LineEnd + NumberText(hallTimes[i]) + LineEnd;
-    return text + NumberText(gamesPlayed) + LineEnd;
+    for (const HallEntry& entry : statistics.Hall)
+        text += entry.Name + LineEnd + NumberText(entry.Time) + LineEnd;
+    return text + NumberText(statistics.GamesPlayed) + LineEnd;
 }

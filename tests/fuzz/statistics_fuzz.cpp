@@ -11,21 +11,10 @@
 
 namespace {
 
-struct Loaded {
-    HallNameTable Names;
-    HallTimeTable Times{};
-    double GamesPlayed = 0;
-    bool Recognised = false;
-};
-
-Loaded Load(const std::string& bytes)
+std::optional<Statistics> Load(const std::string& bytes)
 {
-    Loaded loaded;
-    loaded.Names.fill("NO NAME");
-    loaded.Times.fill(EmptyTime);
     TextFile file{bytes, 0};
-    loaded.Recognised = ReadStatistics(file, loaded.Names, loaded.Times, loaded.GamesPlayed);
-    return loaded;
+    return ReadStatistics(file);
 }
 
 }  // namespace
@@ -35,15 +24,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FakeReset();
     SetTextMode(80);
     try {
-        const Loaded first = Load(std::string(reinterpret_cast<const char*>(data), size));
-        if (!first.Recognised)
+        const std::optional<Statistics> first = Load(std::string(reinterpret_cast<const char*>(data), size));
+        if (!first)
             return 0;
-        const std::string saved = StatisticsText(first.Names, first.Times, first.GamesPlayed);
-        const Loaded second = Load(saved);
+        const std::string saved = StatisticsText(*first);
+        const std::optional<Statistics> second = Load(saved);
         // Numbers keep 11 digits, so the second save, not the first load, must match.
-        if (!second.Recognised || second.Names != first.Names ||
-            StatisticsText(second.Names, second.Times, second.GamesPlayed) != saved)
+        if (!second || StatisticsText(*second) != saved)
             std::abort();
+        for (int i = 0; i < HallSize; ++i)
+            if (second->Hall[i].Name != first->Hall[i].Name)
+                std::abort();
     } catch (const ProgramEnded& end) {
         if (end.ExitCode != 106)
             std::abort();

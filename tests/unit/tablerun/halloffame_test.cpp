@@ -13,27 +13,12 @@ int EntryRow(int place)
     return HeadingRow + place;
 }
 
-struct Hall {
-    HallNameTable Names;
-    HallTimeTable Times;
-};
-
-Hall FreshHall()
-{
-    Hall hall;
-    hall.Names.fill("NO NAME");
-    hall.Times.fill(EmptyTime);
-    return hall;
-}
-
 // Places 1 to 15 held by P1 to P15 with 10, 20, ... 150 seconds.
-Hall FullHall()
+HallTable FullHall()
 {
-    Hall hall;
-    for (int i = 0; i < HallSize; ++i) {
-        hall.Names[i] = "P" + std::to_string(i + 1);
-        hall.Times[i] = 10.0 * (i + 1);
-    }
+    HallTable hall;
+    for (int i = 0; i < HallSize; ++i)
+        hall[i] = HallEntry{"P" + std::to_string(i + 1), 10.0 * (i + 1)};
     return hall;
 }
 
@@ -53,20 +38,21 @@ std::vector<int> HighlightedRows()
     return rows;
 }
 
-void Play(Hall& hall, double time, double gamesPlayed = 1)
+std::optional<HallEntry> Play(HallTable& hall, double time, double gamesPlayed = 1)
 {
-    UpdateHallOfFame(hall.Names, hall.Times, time, gamesPlayed);
+    const std::optional<HallEntry> entry = UpdateHallOfFame(hall, time, gamesPlayed);
     EXPECT_EQ(FakeKeysLeft(), 0);
+    return entry;
 }
 
 TEST(HallOfFame, TheFirstGameOfAFreshTableTakesPlaceOneInBlackOnGreen)
 {
     StartDrillScreen();
-    Hall hall = FreshHall();
+    HallTable hall;
     FakeKeys("JD\r\r");
-    Play(hall, 23.45);
-    EXPECT_EQ(hall.Names[0], "JD");
-    EXPECT_EQ(hall.Times[0], 23.45);
+    const std::optional<HallEntry> entry = Play(hall, 23.45);
+    EXPECT_EQ(hall[0], (HallEntry{"JD", 23.45}));
+    EXPECT_EQ(entry, hall[0]) << "the entry made is handed back";
     EXPECT_EQ(TrimmedRow(HeadingRow), "ALLTIME HALL OF FAME");
     EXPECT_EQ(TrimmedRow(EntryRow(1)), " 1 JD                         23.45");
     for (int place = 2; place <= HallSize; ++place)
@@ -86,10 +72,10 @@ TEST(HallOfFame, TheFirstGameOfAFreshTableTakesPlaceOneInBlackOnGreen)
 TEST(HallOfFame, AQualifyingTimeBringsTheMessageTheFanfareAndTheNamePrompt)
 {
     StartDrillScreen();
-    Hall hall = FreshHall();
+    HallTable hall;
     FakeKeys("JD\r", 700);
     FakeKeys("\r");
-    UpdateHallOfFame(hall.Names, hall.Times, 23.45, 1);
+    UpdateHallOfFame(hall, 23.45, 1);
     const std::vector<ToneRecord>& tones = FakeTones();
     ASSERT_EQ(tones.size(), 3u);
     const int frequencies[] = {200, 300, 400};
@@ -104,10 +90,10 @@ TEST(HallOfFame, AQualifyingTimeBringsTheMessageTheFanfareAndTheNamePrompt)
 TEST(HallOfFame, TheScreenBeforeTheTableAsksForNameAndEnter)
 {
     StartDrillScreen();
-    Hall hall = FreshHall();
+    HallTable hall;
     FakeKeys("JD\r");
     // Stop when the program waits for the Enter before the table, to read what led up to it.
-    EXPECT_THROW(UpdateHallOfFame(hall.Names, hall.Times, 23.45, 1), std::runtime_error);
+    EXPECT_THROW(UpdateHallOfFame(hall, 23.45, 1), std::runtime_error);
     EXPECT_EQ(TrimmedRow(3), "YOU HAVE MADE IT TO THE HALL OF FAME");
     EXPECT_EQ(TrimmedRow(4), "GIVE YOUR NAME OR INITIALS? JD");
     EXPECT_EQ(TrimmedRow(5), "PRESS ENTER FOR THE HALL OF FAME");
@@ -116,14 +102,12 @@ TEST(HallOfFame, TheScreenBeforeTheTableAsksForNameAndEnter)
 TEST(HallOfFame, ABetterTimeTakesPlaceOneAndPushesTheFifteenthOut)
 {
     StartDrillScreen();
-    Hall hall = FullHall();
+    HallTable hall = FullHall();
     FakeKeys("ACE\r\r");
     Play(hall, 5, 77);
-    EXPECT_EQ(hall.Names[0], "ACE");
-    for (int i = 1; i < HallSize; ++i) {
-        EXPECT_EQ(hall.Names[i], "P" + std::to_string(i));
-        EXPECT_EQ(hall.Times[i], 10.0 * i);
-    }
+    EXPECT_EQ(hall[0].Name, "ACE");
+    for (int i = 1; i < HallSize; ++i)
+        EXPECT_EQ(hall[i], (HallEntry{"P" + std::to_string(i), 10.0 * i}));
     EXPECT_EQ(TrimmedRow(EntryRow(1)), " 1 ACE                         5.00");
     EXPECT_EQ(TrimmedRow(EntryRow(15)), "15 P14                       140.00");
     EXPECT_EQ(HighlightedRows(), std::vector<int>{EntryRow(1)});
@@ -133,12 +117,12 @@ TEST(HallOfFame, ABetterTimeTakesPlaceOneAndPushesTheFifteenthOut)
 TEST(HallOfFame, ATieGoesAfterTheOlderEntry)
 {
     StartDrillScreen();
-    Hall hall = FullHall();
+    HallTable hall = FullHall();
     FakeKeys("TIE\r\r");
     Play(hall, 20);
-    EXPECT_EQ(hall.Names[1], "P2");
-    EXPECT_EQ(hall.Names[2], "TIE");
-    EXPECT_EQ(hall.Names[3], "P3");
+    EXPECT_EQ(hall[1].Name, "P2");
+    EXPECT_EQ(hall[2], (HallEntry{"TIE", 20}));
+    EXPECT_EQ(hall[3].Name, "P3");
     EXPECT_EQ(HighlightedRows(), std::vector<int>{EntryRow(3)});
 }
 
@@ -147,12 +131,11 @@ TEST(HallOfFame, ATimeEqualToTheFifteenthDoesNotQualify)
     for (double time : {150.0, 150.01, 86399.99}) {
         SCOPED_TRACE(time);
         StartDrillScreen();
-        Hall hall = FullHall();
-        const Hall before = hall;
+        HallTable hall = FullHall();
+        const HallTable before = hall;
         FakeKeys("\r");  // only the Enter for the table: no name is asked for
-        Play(hall, time);
-        EXPECT_EQ(hall.Names, before.Names);
-        EXPECT_EQ(hall.Times, before.Times);
+        EXPECT_EQ(Play(hall, time), std::nullopt);
+        EXPECT_EQ(hall, before);
         EXPECT_TRUE(FakeTones().empty()) << "no fanfare";
         EXPECT_TRUE(HighlightedRows().empty());
         EXPECT_EQ(TrimmedRow(HeadingRow), "ALLTIME HALL OF FAME");
@@ -166,9 +149,7 @@ TEST(ReadPlayerName, WrongLengthsAreRefusedWithTheBellAndTwoBlanksAreAName)
     for (const std::string& name : refused)
         FakeKeys(name + "\r");
     FakeKeys("  \r");
-    std::string name = "unchanged";
-    ReadPlayerName(name);
-    EXPECT_EQ(name, "  ");
+    EXPECT_EQ(ReadPlayerName(), "  ");
     EXPECT_EQ(FakeBells(), 3);
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(FakeRowText(3 + 2 * i).substr(0, 28), "GIVE YOUR NAME OR INITIALS? ");
@@ -199,9 +180,8 @@ TEST(HallOfFame, EntriesLineUpWhateverTheirNameAndTime)
     for (const LayoutCase& c : LayoutCases) {
         SCOPED_TRACE(c.Name);
         StartDrillScreen();
-        Hall hall = FreshHall();
-        hall.Names[0] = c.Name;
-        hall.Times[0] = c.Time;
+        HallTable hall;
+        hall[0] = HallEntry{c.Name, c.Time};
         FakeKeys("\r");
         Play(hall, 1e12);  // no place: the table is only shown
         EXPECT_EQ(TrimmedRow(EntryRow(1)), c.Row);
@@ -211,9 +191,9 @@ TEST(HallOfFame, EntriesLineUpWhateverTheirNameAndTime)
 TEST(HallOfFame, AnEntryAtTheEmptyTimeIsAnEmptyPlaceWhateverItsName)
 {
     StartDrillScreen();
-    Hall hall = FreshHall();
-    hall.Names[0] = "JD";
-    hall.Times[1] = 1e11;
+    HallTable hall;
+    hall[0].Name = "JD";
+    hall[1].Time = 1e11;
     FakeKeys("\r");
     Play(hall, 1e12, 41);
     EXPECT_EQ(TrimmedRow(EntryRow(1)), " 1");

@@ -35,12 +35,6 @@ std::string CorpusFile(const std::string& name)
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-struct Statistics {
-    HallNameTable Names;
-    HallTimeTable Times{};
-    double GamesPlayed = -1;
-};
-
 // Each test runs in a fresh current directory, as the drill looks for its file there.
 class StatisticsFile : public testing::Test {
 protected:
@@ -65,13 +59,8 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
     static void Write(const std::string& bytes) { std::ofstream(FileName, std::ios::binary) << bytes; }
-    static Statistics Load()
-    {
-        Statistics s;
-        LoadStatistics(FileName, s.Names, s.Times, s.GamesPlayed);
-        return s;
-    }
-    static void Save(const Statistics& s) { SaveStatistics(FileName, s.Names, s.Times, s.GamesPlayed); }
+    static Statistics Load() { return LoadStatistics(FileName); }
+    static void Save(const Statistics& s) { SaveStatistics(FileName, s); }
     // The exit code of a load or save that ends the run; -1 when it returns.
     static int EndOf(const std::function<void()>& step)
     {
@@ -89,10 +78,8 @@ protected:
 
 void ExpectDefaults(const Statistics& s, int from = 0)
 {
-    for (int i = from; i < HallSize; ++i) {
-        EXPECT_EQ(s.Names[i], "NO NAME") << i;
-        EXPECT_EQ(s.Times[i], EmptyTime) << i;
-    }
+    for (int i = from; i < HallSize; ++i)
+        EXPECT_EQ(s.Hall[i], HallEntry{}) << i;
 }
 
 TEST_F(StatisticsFile, WithNoFileTheDefaultsAreSavedByteForByte)
@@ -114,9 +101,9 @@ TEST_F(StatisticsFile, AFileSavedAfterLoadingHoldsTheSameTable)
     Write(CorpusFile("played.sta"));
     const Statistics s = Load();
     EXPECT_EQ(TrimmedRow(3), "OBTAINED PREVIOUS STATISTICS FROM tablerun.sta");
-    EXPECT_EQ(s.Names[0], "JD");
-    EXPECT_EQ(s.Times[0], 23.45);
-    EXPECT_EQ(s.Names[2], "  ");
+    EXPECT_EQ(s.Hall[0].Name, "JD");
+    EXPECT_EQ(s.Hall[0].Time, 23.45);
+    EXPECT_EQ(s.Hall[2].Name, "  ");
     EXPECT_EQ(s.GamesPlayed, 41);
     ExpectDefaults(s, 3);
     Save(s);
@@ -128,7 +115,7 @@ TEST_F(StatisticsFile, EveryNumberIsWrittenBackInTheSeventeenCharacterForm)
     Write("<tablerun.sta>\r\nAB\r\n23.45\r\nCD\r\n+23.45\r\nEF\r\n2.345E1  more\r\n");
     Statistics s = Load();
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(s.Times[i], 23.45) << i;
+        EXPECT_EQ(s.Hall[i].Time, 23.45) << i;
     s.GamesPlayed = 7;
     Save(s);
     const std::string saved = Contents();
@@ -164,10 +151,10 @@ TEST_F(StatisticsFile, ThreeEntriesWithoutACountLineCountThreeGames)
 {
     Write(CorpusFile("three-entries-no-count.sta"));
     const Statistics s = Load();
-    EXPECT_EQ(s.Names[0], "AB");
-    EXPECT_EQ(s.Times[0], 12.5);
-    EXPECT_EQ(s.Names[2], "EF");
-    EXPECT_EQ(s.Times[2], 14);
+    EXPECT_EQ(s.Hall[0].Name, "AB");
+    EXPECT_EQ(s.Hall[0].Time, 12.5);
+    EXPECT_EQ(s.Hall[2].Name, "EF");
+    EXPECT_EQ(s.Hall[2].Time, 14);
     ExpectDefaults(s, 3);
     EXPECT_EQ(s.GamesPlayed, 3);
 }
@@ -176,7 +163,7 @@ TEST_F(StatisticsFile, TheEndOfFileMarkEndsTheFile)
 {
     Write(CorpusFile("end-of-file-mark.sta"));
     const Statistics s = Load();
-    EXPECT_EQ(s.Names[0], "JD");
+    EXPECT_EQ(s.Hall[0].Name, "JD");
     ExpectDefaults(s, 1);
     EXPECT_EQ(s.GamesPlayed, 1);
 }
@@ -185,8 +172,8 @@ TEST_F(StatisticsFile, ALongNameLoadsAsItsFirst79Characters)
 {
     Write(CorpusFile("long-name.sta"));
     const Statistics s = Load();
-    EXPECT_EQ(s.Names[0], std::string(79, 'N'));
-    EXPECT_EQ(s.Times[0], 1.5);
+    EXPECT_EQ(s.Hall[0].Name, std::string(79, 'N'));
+    EXPECT_EQ(s.Hall[0].Time, 1.5);
     EXPECT_EQ(s.GamesPlayed, 1);
 }
 
@@ -257,7 +244,7 @@ TEST_F(StatisticsFile, AReadOnlyFileIsIgnoredAndLeftUnchangedWithTheAccessMessag
                 return std::string("cannot drop privileges");
             StartDrillScreen();
             Statistics s = Load();
-            const std::string loaded = s.GamesPlayed == 0 && s.Names[0] == "NO NAME" ? "defaults" : "loaded";
+            const std::string loaded = s.GamesPlayed == 0 && s.Hall[0].Name == "NO NAME" ? "defaults" : "loaded";
             s.GamesPlayed = 1;
             Save(s);
             return loaded + "|" + ScreenReport();
@@ -309,12 +296,11 @@ TEST_F(StatisticsFile, ASaveThatFailsPartWayLeavesThePreviousFileAndEndsWith101)
 
 TEST_F(StatisticsFile, AProcessKilledDuringSavesLeavesAWholeFile)
 {
-    Statistics odd = {};
-    odd.Names.fill("ODD");
-    odd.Times.fill(1);
+    Statistics odd;
+    odd.Hall.fill(HallEntry{"ODD", 1});
     odd.GamesPlayed = 1;
     Statistics even = odd;
-    even.Names.fill("EVEN AND A LITTLE LONGER");
+    even.Hall.fill(HallEntry{"EVEN AND A LITTLE LONGER", 1});
     even.GamesPlayed = 2;
     Save(odd);
     const std::string oddFile = Contents();
@@ -350,8 +336,7 @@ TEST_F(StatisticsFile, EveryCorpusFileLoadsAndAReloadedSaveKeepsItsTable)
         ASSERT_EQ(end, -1);
         Save(first);
         const Statistics second = Load();
-        EXPECT_EQ(second.Names, first.Names);
-        EXPECT_EQ(second.Times, first.Times);
+        EXPECT_EQ(second.Hall, first.Hall);
         EXPECT_EQ(second.GamesPlayed, first.GamesPlayed);
     }
 }
