@@ -2,9 +2,22 @@
 
 #include <cerrno>
 
-#include "program.h"
-
 namespace {
+
+struct ErrorText {
+    int Number;
+    const char* Text;
+};
+
+const ErrorText ErrorTexts[] = {
+    {DiskWriteError, "disk write error"},
+    {InvalidNumericFormat, "invalid numeric format"},
+    {WriteProtected, "disk is write-protected"},
+    {DeviceNotReady, "drive not ready"},
+    {DeviceWriteFault, "device write fault"},
+    {DeviceReadFault, "device read fault"},
+    {GeneralFailure, "hardware failure"},
+};
 
 struct ErrnoMapping {
     int Errno;
@@ -18,6 +31,14 @@ const ErrnoMapping Mappings[] = {
 };
 
 }  // namespace
+
+const char* RunTimeErrorText(int number)
+{
+    for (const ErrorText& e : ErrorTexts)
+        if (e.Number == number)
+            return e.Text;
+    return "run-time error";
+}
 
 int ErrorNumberFor(int errnoValue, bool reading)
 {

@@ -9,29 +9,6 @@ namespace {
 
 std::string Tail;
 
-struct ErrorText {
-    int Number;
-    const char* Text;
-};
-
-const ErrorText ErrorTexts[] = {
-    {DiskWriteError, "disk write error"},
-    {InvalidNumericFormat, "invalid numeric format"},
-    {WriteProtected, "disk is write-protected"},
-    {DeviceNotReady, "drive not ready"},
-    {DeviceWriteFault, "device write fault"},
-    {DeviceReadFault, "device read fault"},
-    {GeneralFailure, "hardware failure"},
-};
-
-const char* TextOfError(int number)
-{
-    for (const ErrorText& e : ErrorTexts)
-        if (e.Number == number)
-            return e.Text;
-    return "run-time error";
-}
-
 }  // namespace
 
 void EndProgram(int exitCode)
@@ -40,9 +17,10 @@ void EndProgram(int exitCode)
     DeviceExit(exitCode, {});
 }
 
-void RunTimeError(int errorNumber)
+void RunTimeError(int errorNumber, std::string_view whatFailed)
 {
-    const std::string report = "run-time error " + std::to_string(errorNumber) + ": " + TextOfError(errorNumber);
+    const std::string report = "run-time error " + std::to_string(errorNumber) + ": " +
+                               (whatFailed.empty() ? std::string(RunTimeErrorText(errorNumber)) : std::string(whatFailed));
     DeviceExit(errorNumber, report);
 }
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,7 +20,13 @@ constexpr char EndOfFileMark = 26;
 constexpr char CarriageReturn = 13;
 constexpr char LineFeed = 10;
 constexpr std::size_t TextLimit = 79;
+constexpr std::size_t ReadChunk = 4096;
+// No writer makes a number text this long; beyond it a file is taken as damaged, so that
+// memory stays bounded whatever a file holds.
+constexpr std::size_t NumberTextLimit = 65536;
 constexpr int SignificantDigits = 11;
+constexpr int LargestExponent = 99;
+constexpr double HalfOfSmallest = 5e-100;  // half of 1.0000000000E-99
 // Beyond these decimal magnitudes a double overflows or is zero anyway; clamping
 // keeps the exponent arithmetic small whatever a file holds.
 constexpr long long ExponentClamp = 100000;
@@ -77,6 +84,91 @@ bool DecimalValue(const std::string& digits, long long exponent, double& value)
     return result.ec == std::errc{};
 }
 
+// "cannot write tablerun.sta: No space left on device", with errno's number.
+FileFault FaultOf(const char* action, const std::string& name, bool reading)
+{
+    const int error = errno;
+    return FileFault{ErrorNumberFor(error, reading), std::string("cannot ") + action + " " + name + ": " +
+                                                         std::strerror(error)};
+}
+
+bool IsRegularFile(int fd)
+{
+    struct stat status {};
+    return fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+}
+
+// Reads the next chunk of the file in place of what has been passed; false at its end or on a
+// failed read, which is kept as the file's fault.
+bool ReadMore(TextFile& file)
+{
+    if (file.Descriptor < 0 || file.Fault.ErrorNumber != 0)
+        return false;
+    file.Buffer.erase(0, file.Position);
+    file.Position = 0;
+    char chunk[ReadChunk];
+    for (;;) {
+        const ssize_t got = read(file.Descriptor, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            file.Fault = FaultOf("read", file.Name, true);
+        if (got <= 0)
+            return false;
+        file.Buffer.append(chunk, static_cast<std::size_t>(got));
+        return true;
+    }
+}
+
+// The next character without passing it; false when there is none.
+bool Peek(TextFile& file, char& next)
+{
+    if (file.Position >= file.Buffer.size() && !ReadMore(file))
+        return false;
+    next = file.Buffer[file.Position];
+    return true;
+}
+
+// Passes the character just peeked, counting the line it ends.
+void Pass(TextFile& file, char passed)
+{
+    ++file.Position;
+    if (passed == CarriageReturn)
+        ++file.Line;
+}
+
+struct RoundedDigits {
+    std::string Digits;  // eleven significant digits
+    int Exponent = 0;
+};
+
+RoundedDigits ElevenDigits(double magnitude)
+{
+    // Twelve significant digits first, correctly rounded from the binary value...
+    char expanded[64];
+    const auto result = std::to_chars(expanded, expanded + sizeof expanded, magnitude, std::chars_format::scientific,
+                                      SignificantDigits);
+    const std::string_view text(expanded, static_cast<std::size_t>(result.ptr - expanded));
+    RoundedDigits rounded{std::string(text.substr(0, 1)) + std::string(text.substr(2, SignificantDigits)), 0};
+    std::from_chars(text.data() + SignificantDigits + 3 + (text[SignificantDigits + 3] == '+'),
+                    text.data() + text.size(), rounded.Exponent);
+    // ...then cut to eleven, the twelfth raising the eleventh and carrying on up.
+    std::string& digits = rounded.Digits;
+    const bool roundUp = digits.back() >= '5';
+    digits.pop_back();
+    std::size_t carry = roundUp ? digits.size() : 0;
+    while (carry > 0 && digits[carry - 1] == '9')
+        digits[--carry] = '0';
+    if (carry > 0) {
+        ++digits[carry - 1];
+    } else if (roundUp) {
+        digits.insert(digits.begin(), '1');
+        digits.pop_back();
+        ++rounded.Exponent;
+    }
+    return rounded;
+}
+
 int CurrentUmask()
 {
     const mode_t mask = umask(0);
@@ -132,82 +224,89 @@ void SyncDirectory(const std::string& name)
 
 }  // namespace
 
+TextFile TextInMemory(std::string text)
+{
+    TextFile file;
+    file.Buffer = std::move(text);
+    return file;
+}
+
 bool FileExists(const std::string& name)
 {
-    const int fd = open(name.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    const int fd = open(name.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return false;
-    struct stat status {};
-    const bool regular = fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+    const bool regular = IsRegularFile(fd);
     close(fd);
     return regular;
 }
 
-void ReadWholeFile(const std::string& name, TextFile& file)
+TextFile OpenToRead(const std::string& name)
 {
-    file = TextFile{};
-    const int fd = open(name.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        RunTimeError(ErrorNumberFor(errno, true));
-    char buffer[4096];
-    for (;;) {
-        const ssize_t got = read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0) {
-            const int number = ErrorNumberFor(errno, true);
-            close(fd);
-            RunTimeError(number);
-        }
-        if (got == 0)
-            break;
-        file.Bytes.append(buffer, static_cast<std::size_t>(got));
-    }
-    close(fd);
+    TextFile file;
+    file.Name = name;
+    file.Descriptor = open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (file.Descriptor < 0)
+        file.Fault = FaultOf("read", name, true);
+    return file;
 }
 
-bool FileAtEnd(const TextFile& file)
+void CloseFile(TextFile& file)
 {
-    return file.Position >= file.Bytes.size() || file.Bytes[file.Position] == EndOfFileMark;
+    if (file.Descriptor >= 0)
+        close(file.Descriptor);
+    file.Descriptor = -1;
 }
 
-void ReadFileLine(TextFile& file, std::string& line)
+bool FileAtEnd(TextFile& file)
 {
-    line.clear();
-    while (!FileAtEnd(file) && file.Bytes[file.Position] != CarriageReturn) {
+    char next = 0;
+    return !Peek(file, next) || next == EndOfFileMark;
+}
+
+std::string ReadFileLine(TextFile& file)
+{
+    std::string line;
+    char next = 0;
+    while (Peek(file, next) && next != EndOfFileMark && next != CarriageReturn) {
         if (line.size() < TextLimit)
-            line.push_back(file.Bytes[file.Position]);
+            line.push_back(next);
         ++file.Position;
     }
     SkipRestOfLine(file);
+    return line;
 }
 
-void ReadFileNumber(TextFile& file, double& value)
+std::optional<double> ReadFileNumber(TextFile& file)
 {
-    while (!FileAtEnd(file) && IsBlankOrControl(file.Bytes[file.Position]))
-        ++file.Position;
-    value = 0;
+    char next = 0;
+    while (Peek(file, next) && next != EndOfFileMark && IsBlankOrControl(next))
+        Pass(file, next);
     if (FileAtEnd(file))
-        return;
-    const std::size_t start = file.Position;
-    while (file.Position < file.Bytes.size() && !IsBlankOrControl(file.Bytes[file.Position]))
+        return 0.0;
+    std::string text;
+    while (Peek(file, next) && !IsBlankOrControl(next) && text.size() <= NumberTextLimit) {
+        text.push_back(next);
         ++file.Position;
-    if (!ParseNumberText(std::string_view(file.Bytes).substr(start, file.Position - start), value))
-        RunTimeError(InvalidNumericFormat);
+    }
+    if (text.size() > NumberTextLimit)
+        return std::nullopt;
+    return ParseNumberText(text);
 }
 
 void SkipRestOfLine(TextFile& file)
 {
-    while (!FileAtEnd(file) && file.Bytes[file.Position] != CarriageReturn)
+    char next = 0;
+    while (Peek(file, next) && next != EndOfFileMark && next != CarriageReturn)
         ++file.Position;
     if (FileAtEnd(file))
         return;
-    ++file.Position;
-    if (file.Position < file.Bytes.size() && file.Bytes[file.Position] == LineFeed)
+    Pass(file, next);
+    if (Peek(file, next) && next == LineFeed)
         ++file.Position;
 }
 
-bool ParseNumberText(std::string_view text, double& value)
+std::optional<double> ParseNumberText(std::string_view text)
 {
     std::size_t i = 0;
     const bool negative = !text.empty() && text[0] == '-';
@@ -219,7 +318,7 @@ bool ParseNumberText(std::string_view text, double& value)
         ++i;
     const std::string fraction = point ? TakeDigits(text, i) : std::string();
     if (whole.empty() && !point)
-        return false;
+        return std::nullopt;
     long long exponent = 0;
     if (i < text.size() && (text[i] == 'E' || text[i] == 'e')) {
         ++i;
@@ -228,45 +327,29 @@ bool ParseNumberText(std::string_view text, double& value)
             ++i;
         const std::string digits = TakeDigits(text, i);
         if (digits.empty())
-            return false;
+            return std::nullopt;
         exponent = negativeExponent ? -ClampedExponent(digits) : ClampedExponent(digits);
     }
     if (i != text.size())
-        return false;
+        return std::nullopt;
     double magnitude = 0;
     if (!DecimalValue(whole + fraction, exponent - static_cast<long long>(fraction.size()), magnitude))
-        return false;
-    value = negative ? -magnitude : magnitude;
-    return true;
+        return std::nullopt;
+    return negative ? -magnitude : magnitude;
 }
 
 std::string NumberText(double value)
 {
-    // Twelve significant digits first, correctly rounded from the binary value...
-    char expanded[64];
-    const auto result = std::to_chars(expanded, expanded + sizeof expanded, std::fabs(value),
-                                      std::chars_format::scientific, SignificantDigits);
-    const std::string_view text(expanded, static_cast<std::size_t>(result.ptr - expanded));
-    std::string digits = std::string(text.substr(0, 1)) + std::string(text.substr(2, SignificantDigits));
-    int exponent = 0;
-    std::from_chars(text.data() + SignificantDigits + 3 + (text[SignificantDigits + 3] == '+'),
-                    text.data() + text.size(), exponent);
-    // ...then cut to eleven, the twelfth raising the eleventh and carrying on up.
-    const bool roundUp = digits.back() >= '5';
-    digits.pop_back();
-    std::size_t carry = roundUp ? digits.size() : 0;
-    while (carry > 0 && digits[carry - 1] == '9')
-        digits[--carry] = '0';
-    if (carry > 0)
-        ++digits[carry - 1];
-    else if (roundUp) {
-        digits.insert(digits.begin(), '1');
-        digits.pop_back();
-        ++exponent;
-    }
+    const char sign = value < 0 ? '-' : ' ';
+    const RoundedDigits rounded = ElevenDigits(std::fabs(value));
+    // Two exponent digits is all the form has: beyond them, the nearest value it can hold.
+    if (rounded.Exponent > LargestExponent)
+        return std::string(1, sign) + "9.9999999999E+99";
+    if (rounded.Exponent < -LargestExponent)
+        return std::fabs(value) >= HalfOfSmallest ? std::string(1, sign) + "1.0000000000E-99" : " 0.0000000000E+00";
     char formatted[64];
-    std::snprintf(formatted, sizeof formatted, "%c%c.%sE%c%02d", value < 0 ? '-' : ' ', digits[0],
-                  digits.c_str() + 1, exponent < 0 ? '-' : '+', exponent < 0 ? -exponent : exponent);
+    std::snprintf(formatted, sizeof formatted, "%c%c.%sE%c%02d", sign, rounded.Digits[0], rounded.Digits.c_str() + 1,
+                  rounded.Exponent < 0 ? '-' : '+', std::abs(rounded.Exponent));
     return formatted;
 }
 

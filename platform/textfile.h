@@ -1,34 +1,50 @@
 #pragma once
-// Text files by name: read whole into memory and taken apart by the old
-// reading rules (CR LF line ends, the end-of-file mark 26, number texts), and
-// written whole by replacing the file atomically.
+// Text files by name, read by the old reading rules (CR LF line ends, the end-of-file mark 26,
+// number texts) as a stream: only what the rules read is ever read, so a file of any size
+// starts as fast as a small one.
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
-struct TextFile {
-    std::string Bytes;
-    std::size_t Position = 0;
+// A failed file operation, for its run-time error report.
+struct FileFault {
+    int ErrorNumber = 0;      // 0: no fault
+    std::string WhatFailed;   // e.g. "cannot read tablerun.sta: Input/output error"
 };
 
-// Can the file be opened for both reading and writing? A read-only file counts as absent.
+// A text being read from its start: an open file, or text already in memory.
+struct TextFile {
+    int Descriptor = -1;      // -1: the whole text is in Buffer
+    std::string Name;         // as the program named it
+    std::string Buffer;       // read from the file and not yet passed
+    std::size_t Position = 0;
+    int Line = 1;             // the line the next character stands on, counted by CRs
+    FileFault Fault;          // a read that failed; the text then ends there
+};
+
+TextFile TextInMemory(std::string text);
+// Can the file be opened for both reading and writing? A read-only file counts as absent,
+// and so does anything but a regular file (a FIFO would hang the reader).
 bool FileExists(const std::string& name);
-// The whole file into memory, positioned at its start. A failure ends the run with its error number.
-void ReadWholeFile(const std::string& name, TextFile& file);
+// Opens a present file for reading; a failure leaves Fault set and the text empty.
+TextFile OpenToRead(const std::string& name);
+void CloseFile(TextFile& file);
 
 // No character left, or the next one is the end-of-file mark 26.
-bool FileAtEnd(const TextFile& file);
-// The characters up to the next CR or the end; out: the first 79 of them. The CR and one LF after it are passed.
-void ReadFileLine(TextFile& file, std::string& line);
-// Skips codes of 32 or less, then reads a number text up to the next such code; out: its value,
-// 0 at the end of the file. Any other text ends the run with error 106.
-void ReadFileNumber(TextFile& file, double& value);
+bool FileAtEnd(TextFile& file);
+// The characters up to the next CR or the end, of which the first 79 are kept.
+// The CR and one LF after it are passed.
+std::string ReadFileLine(TextFile& file);
+// Skips codes of 32 or less, then reads a number text up to the next such code: its value,
+// 0 at the end of the file, none for a text that is no number (file.Line tells where it stands).
+std::optional<double> ReadFileNumber(TextFile& file);
 // Passes everything up to and including the next CR and one LF directly after it.
 void SkipRestOfLine(TextFile& file);
 
 // An optional sign, digits and/or one point, an optional exponent (E or e, optional sign, digits).
-// False for any other text or a value beyond the double range; out: the value.
-bool ParseNumberText(std::string_view text, double& value);
+// None for any other text or a value beyond the double range.
+std::optional<double> ParseNumberText(std::string_view text);
 // The 17-character form: sign blank or "-", d.dddddddddd, "E", exponent sign and two digits;
 // 11 significant digits taken from 12, the twelfth rounding half up.
 std::string NumberText(double value);

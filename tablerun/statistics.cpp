@@ -1,6 +1,7 @@
 #include "statistics.h"
 
 #include "platform/console.h"
+#include "platform/program.h"
 #include "toolkit/startup.h"
 
 namespace {
@@ -8,33 +9,25 @@ namespace {
 const char StatisticsHeader[] = "<tablerun.sta>";
 const char LineEnd[] = "\r\n";
 
-}  // namespace
-
-Statistics LoadStatistics(const std::string& fileName)
+// The number on the line the file stands on does not read.
+FileFault InvalidNumberIn(const TextFile& file)
 {
-    if (!FileExists(fileName))
-        return {};
-    TextFile file;
-    ReadWholeFile(fileName, file);
-    const std::optional<Statistics> read = ReadStatistics(file);
-    if (!read)
-        return {};
-    WriteLine("OBTAINED PREVIOUS STATISTICS FROM " + fileName);
-    return *read;
+    return FileFault{InvalidNumericFormat, std::string(RunTimeErrorText(InvalidNumericFormat)) + " in " + file.Name +
+                                               ", line " + std::to_string(file.Line)};
 }
 
-std::optional<Statistics> ReadStatistics(TextFile& file)
+// After the header: up to 15 entries, then the count. None at the first number that does not read.
+std::optional<Statistics> ReadTableAndCount(TextFile& file)
 {
-    std::string header;
-    ReadFileLine(file, header);
-    if (header != StatisticsHeader)
-        return std::nullopt;
     Statistics read;
     int entries = 0;
     while (!FileAtEnd(file) && entries < HallSize) {
         HallEntry& entry = read.Hall[entries];
-        ReadFileLine(file, entry.Name);
-        ReadFileNumber(file, entry.Time);
+        entry.Name = ReadFileLine(file);
+        const std::optional<double> time = ReadFileNumber(file);
+        if (!time)
+            return std::nullopt;
+        entry.Time = *time;
         SkipRestOfLine(file);
         ++entries;
     }
@@ -43,9 +36,41 @@ std::optional<Statistics> ReadStatistics(TextFile& file)
         read.GamesPlayed = entries;
         return read;
     }
-    ReadFileNumber(file, read.GamesPlayed);
+    const std::optional<double> count = ReadFileNumber(file);
+    if (!count)
+        return std::nullopt;
+    read.GamesPlayed = *count;
     SkipRestOfLine(file);
     return read;
+}
+
+}  // namespace
+
+Statistics LoadStatistics(const std::string& fileName)
+{
+    if (!FileExists(fileName))
+        return {};
+    TextFile file = OpenToRead(fileName);
+    const StatisticsRead read = ReadStatistics(file);
+    CloseFile(file);
+    if (read.Fault.ErrorNumber != 0)
+        RunTimeError(read.Fault.ErrorNumber, read.Fault.WhatFailed);
+    if (!read.Read)
+        return {};
+    WriteLine("OBTAINED PREVIOUS STATISTICS FROM " + fileName);
+    return *read.Read;
+}
+
+StatisticsRead ReadStatistics(TextFile& file)
+{
+    if (ReadFileLine(file) != StatisticsHeader)
+        return StatisticsRead{std::nullopt, file.Fault};
+    const std::optional<Statistics> read = ReadTableAndCount(file);
+    if (file.Fault.ErrorNumber != 0)
+        return StatisticsRead{std::nullopt, file.Fault};
+    if (!read)
+        return StatisticsRead{std::nullopt, InvalidNumberIn(file)};
+    return StatisticsRead{read, {}};
 }
 
 void SaveStatistics(const std::string& fileName, const Statistics& statistics)

@@ -14,8 +14,14 @@ struct Statistics {
 // A present file with the right header gives the table and the count, and the line saying so.
 // A missing, read-only or foreign file gives the defaults silently.
 Statistics LoadStatistics(const std::string& fileName);
-// Reads a file already opened; none, with nothing read, when its first line is not the header.
-std::optional<Statistics> ReadStatistics(TextFile& file);
+// What a statistics file holds: the statistics, none for a foreign file (its first line is not
+// the header), or the fault of a damaged or unreadable one.
+struct StatisticsRead {
+    std::optional<Statistics> Read;
+    FileFault Fault;
+};
+
+StatisticsRead ReadStatistics(TextFile& file);
 // Writes the whole table and the count, or says on the screen that the file may not be written.
 void SaveStatistics(const std::string& fileName, const Statistics& statistics);
 // The file's text: the header, 15 name and time lines, the count; every line ends CR LF.

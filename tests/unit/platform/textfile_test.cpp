@@ -54,11 +54,10 @@ const ParseCase ParseCases[] = {
 TEST(ParseNumberText, TheFormsOfTheOldReaderAndNoOthers)
 {
     for (const ParseCase& c : ParseCases) {
-        double value = 99;
-        const bool valid = ParseNumberText(c.Text, value);
-        EXPECT_EQ(valid, c.Valid) << "\"" << c.Text << "\"";
-        if (c.Valid) {
-            EXPECT_DOUBLE_EQ(value, c.Value) << "\"" << c.Text << "\"";
+        const std::optional<double> value = ParseNumberText(c.Text);
+        EXPECT_EQ(value.has_value(), c.Valid) << "\"" << c.Text << "\"";
+        if (c.Valid && value) {
+            EXPECT_DOUBLE_EQ(*value, c.Value) << "\"" << c.Text << "\"";
         }
     }
 }
@@ -95,77 +94,69 @@ TEST(NumberText, SeventeenCharactersWithElevenDigitsRoundedHalfUp)
     }
 }
 
-TEST(NumberText, AnExponentBeyondTwoDigitsIsWrittenInFullSoTheValueSurvives)
+TEST(NumberText, BeyondTwoExponentDigitsTheNearestValueTheFormHoldsAndThatLoadsBack)
 {
-    EXPECT_EQ(NumberText(1e100), " 1.0000000000E+100");
-    EXPECT_EQ(NumberText(-2.5e-123), "-2.5000000000E-123");
-    double back = 0;
-    ASSERT_TRUE(ParseNumberText("1.0000000000E+100", back));
-    EXPECT_EQ(back, 1e100);
-}
-
-TextFile InMemory(const std::string& bytes)
-{
-    return TextFile{bytes, 0};
+    const NumberTextCase cases[] = {
+        {1e100, " 9.9999999999E+99"},
+        {-1e150, "-9.9999999999E+99"},
+        {1.7976931348623157e308, " 9.9999999999E+99"},  // would round past the largest double
+        {9.99999999995e99, " 9.9999999999E+99"},        // rounds up to an exponent of 100
+        {9.99999999994e99, " 9.9999999999E+99"},
+        {1e-99, " 1.0000000000E-99"},
+        {6e-100, " 1.0000000000E-99"},
+        {-5e-100, "-1.0000000000E-99"},
+        {4.9e-100, " 0.0000000000E+00"},
+        {-2.5e-123, " 0.0000000000E+00"},
+    };
+    for (const NumberTextCase& c : cases) {
+        const std::string text = NumberText(c.Value);
+        EXPECT_EQ(text, c.Text) << c.Value;
+        EXPECT_TRUE(ParseNumberText(text.substr(text[0] == ' ' ? 1 : 0))) << c.Value;
+    }
 }
 
 TEST(TextFileReading, ALineEndsAtACarriageReturnAndKeepsItsFirst79Characters)
 {
-    TextFile file = InMemory("one\r\ntwo\nstill two\r\r\n" + std::string(100, 'x') + "\r\nlast");
-    std::string line;
-    ReadFileLine(file, line);
-    EXPECT_EQ(line, "one");
-    ReadFileLine(file, line);
-    EXPECT_EQ(line, "two\nstill two") << "an LF alone ends no line";
-    ReadFileLine(file, line);
-    EXPECT_EQ(line, "") << "the CR is followed by a CR: an empty line, and only one LF is skipped";
-    ReadFileLine(file, line);
-    EXPECT_EQ(line, std::string(79, 'x'));
-    ReadFileLine(file, line);
-    EXPECT_EQ(line, "last");
+    TextFile file = TextInMemory("one\r\ntwo\nstill two\r\r\n" + std::string(100, 'x') + "\r\nlast");
+    EXPECT_EQ(ReadFileLine(file), "one");
+    EXPECT_EQ(ReadFileLine(file), "two\nstill two") << "an LF alone ends no line";
+    EXPECT_EQ(ReadFileLine(file), "") << "the CR is followed by a CR: an empty line, and only one LF is skipped";
+    EXPECT_EQ(ReadFileLine(file), std::string(79, 'x'));
+    EXPECT_EQ(file.Line, 5);
+    EXPECT_EQ(ReadFileLine(file), "last");
     EXPECT_TRUE(FileAtEnd(file));
-    ReadFileLine(file, line);
-    EXPECT_EQ(line, "");
+    EXPECT_EQ(ReadFileLine(file), "");
 }
 
 TEST(TextFileReading, TheMark26EndsTheFile)
 {
-    TextFile file = InMemory("a\x1a" "b\r\n7\r\n");
-    std::string line;
-    ReadFileLine(file, line);
-    EXPECT_EQ(line, "a");
+    TextFile file = TextInMemory("a\x1a" "b\r\n7\r\n");
+    EXPECT_EQ(ReadFileLine(file), "a");
     EXPECT_TRUE(FileAtEnd(file));
-    double value = 5;
-    ReadFileNumber(file, value);
-    EXPECT_EQ(value, 0);
+    EXPECT_EQ(ReadFileNumber(file), 0.0);
     SkipRestOfLine(file);
     EXPECT_TRUE(FileAtEnd(file));
 }
 
 TEST(TextFileReading, ANumberSkipsBlanksAndControlsAndEndsAtTheNextOne)
 {
-    TextFile file = InMemory(" \t\r\n\x01 2.5\tand the rest\r\n-3\x1a");
-    double value = 0;
-    ReadFileNumber(file, value);
-    EXPECT_EQ(value, 2.5);
+    TextFile file = TextInMemory(" \t\r\n\x01 2.5\tand the rest\r\n-3\x1a");
+    EXPECT_EQ(ReadFileNumber(file), 2.5);
+    EXPECT_EQ(file.Line, 2) << "the CR skipped before the number counts";
     SkipRestOfLine(file);
-    ReadFileNumber(file, value);
-    EXPECT_EQ(value, -3);
-    ReadFileNumber(file, value);
-    EXPECT_EQ(value, 0) << "at the end a number reads as 0";
+    EXPECT_EQ(ReadFileNumber(file), -3.0);
+    EXPECT_EQ(ReadFileNumber(file), 0.0) << "at the end a number reads as 0";
 }
 
-TEST(TextFileReading, AnInvalidNumberEndsTheRunWithError106)
+TEST(TextFileReading, ATextThatIsNoNumberReadsAsNoneOnItsLine)
 {
-    FakeReset();
-    TextFile file = InMemory("  23,45\r\n");
-    double value = 0;
-    try {
-        ReadFileNumber(file, value);
-        FAIL() << "the run goes on";
-    } catch (const ProgramEnded& end) {
-        EXPECT_EQ(end.ExitCode, 106);
-    }
+    TextFile file = TextInMemory("header\r\nname\r\n\r\n  23,45\r\n");
+    ReadFileLine(file);
+    ReadFileLine(file);
+    EXPECT_EQ(ReadFileNumber(file), std::nullopt);
+    EXPECT_EQ(file.Line, 4);
+    TextFile endless = TextInMemory(std::string(100000, '0') + "1");
+    EXPECT_EQ(ReadFileNumber(endless), std::nullopt) << "a number text no writer makes is refused, not held";
 }
 
 // A fresh directory of its own for each test, removed afterwards.
@@ -208,14 +199,34 @@ TEST_F(TextFileOnDisk, PresenceMeansAFileThatCanBeReadAndWritten)
     EXPECT_FALSE(FileExists(Directory)) << "a directory is no file";
 }
 
-TEST_F(TextFileOnDisk, AWholeFileIsReadAsItsBytes)
+TEST_F(TextFileOnDisk, AFileIsReadAsAStreamOfItsBytes)
 {
-    const std::string bytes = std::string("a\0b\r\n\x1a\xff", 7);
-    Write(bytes);
-    TextFile file;
-    ReadWholeFile(Name, file);
-    EXPECT_EQ(file.Bytes, bytes);
-    EXPECT_EQ(file.Position, 0u);
+    // Lines and a number that run across the reader's chunks, then a tail that is never read.
+    const std::string start = std::string(5000, 'a') + "\r\n" + std::string(4090, ' ') + "12.5\r\nend\r\n";
+    Write(start + std::string(1 << 20, 'z'));
+    TextFile file = OpenToRead(Name);
+    EXPECT_EQ(ReadFileLine(file), std::string(79, 'a'));
+    EXPECT_EQ(ReadFileNumber(file), 12.5);
+    SkipRestOfLine(file);
+    EXPECT_EQ(ReadFileLine(file), "end");
+    EXPECT_EQ(file.Line, 4);
+    EXPECT_EQ(file.Fault.ErrorNumber, 0);
+    EXPECT_LE(file.Buffer.size(), 2 * 4096u) << "only a chunk at a time is held";
+    CloseFile(file);
+}
+
+TEST_F(TextFileOnDisk, AFileThatCannotBeOpenedGivesItsFault)
+{
+    TextFile file = OpenToRead(Name);
+    EXPECT_EQ(file.Fault.ErrorNumber, 162);
+    EXPECT_EQ(file.Fault.WhatFailed, "cannot read " + Name + ": No such file or directory");
+    EXPECT_TRUE(FileAtEnd(file));
+}
+
+TEST_F(TextFileOnDisk, AFifoIsNoFileAndIsNeverOpenedToBeRead)
+{
+    ASSERT_EQ(mkfifo(Name.c_str(), 0666), 0);
+    EXPECT_FALSE(FileExists(Name)) << "and it returns at once rather than wait for a writer";
 }
 
 TEST_F(TextFileOnDisk, ReplacingKeepsThePermissionBitsAndLeavesNoOtherFile)

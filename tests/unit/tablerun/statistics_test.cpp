@@ -61,12 +61,14 @@ protected:
     static void Write(const std::string& bytes) { std::ofstream(FileName, std::ios::binary) << bytes; }
     static Statistics Load() { return LoadStatistics(FileName); }
     static void Save(const Statistics& s) { SaveStatistics(FileName, s); }
-    // The exit code of a load or save that ends the run; -1 when it returns.
-    static int EndOf(const std::function<void()>& step)
+    // The exit code of a load or save that ends the run, and its report; -1 when it returns.
+    static int EndOf(const std::function<void()>& step, std::string* report = nullptr)
     {
         try {
             step();
         } catch (const ProgramEnded& end) {
+            if (report != nullptr)
+                *report = end.Report;
             return end.ExitCode;
         }
         return -1;
@@ -177,14 +179,24 @@ TEST_F(StatisticsFile, ALongNameLoadsAsItsFirst79Characters)
     EXPECT_EQ(s.GamesPlayed, 1);
 }
 
-TEST_F(StatisticsFile, AnInvalidNumberEndsTheRunWith106AndLeavesTheFileAlone)
+TEST_F(StatisticsFile, AnInvalidNumberEndsTheRunWith106NamingTheFileAndLine)
 {
-    for (const char* invalid : {"invalid-comma.sta", "invalid-letters.sta", "invalid-count.sta"}) {
-        SCOPED_TRACE(invalid);
+    const struct {
+        const char* File;
+        int Line;
+    } cases[] = {
+        {"invalid-comma.sta", 3},
+        {"invalid-letters.sta", 3},
+        {"invalid-count.sta", 32},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.File);
         StartDrillScreen();
-        Write(CorpusFile(invalid));
-        EXPECT_EQ(EndOf([] { Load(); }), 106);
-        EXPECT_EQ(Contents(), CorpusFile(invalid));
+        Write(CorpusFile(c.File));
+        std::string report;
+        EXPECT_EQ(EndOf([] { Load(); }, &report), 106);
+        EXPECT_EQ(report, "run-time error 106: invalid numeric format in tablerun.sta, line " + std::to_string(c.Line));
+        EXPECT_EQ(Contents(), CorpusFile(c.File));
         EXPECT_EQ(TrimmedRow(3), "") << "no message before the error";
     }
 }
@@ -320,7 +332,7 @@ TEST_F(StatisticsFile, AProcessKilledDuringSavesLeavesAWholeFile)
     }
 }
 
-TEST_F(StatisticsFile, EveryCorpusFileLoadsAndAReloadedSaveKeepsItsTable)
+TEST_F(StatisticsFile, EveryCorpusFileLoadsAndWhatASaveWritesLoadsBack)
 {
     for (const fs::directory_entry& entry : fs::directory_iterator(Corpus)) {
         const std::string name = entry.path().filename();
@@ -335,9 +347,13 @@ TEST_F(StatisticsFile, EveryCorpusFileLoadsAndAReloadedSaveKeepsItsTable)
         }
         ASSERT_EQ(end, -1);
         Save(first);
-        const Statistics second = Load();
-        EXPECT_EQ(second.Hall, first.Hall);
-        EXPECT_EQ(second.GamesPlayed, first.GamesPlayed);
+        const std::string saved = Contents();
+        Statistics second;
+        ASSERT_EQ(EndOf([&second] { second = Load(); }), -1) << "a saved file always loads";
+        for (int i = 0; i < HallSize; ++i)
+            EXPECT_EQ(second.Hall[i].Name, first.Hall[i].Name);
+        // Numbers are kept to 11 digits: what was saved once comes back the same ever after.
+        EXPECT_EQ(StatisticsText(second), saved);
     }
 }
 
