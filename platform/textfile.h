@@ -1,7 +1,7 @@
 #pragma once
 // Text files by name, read by the old reading rules (CR LF line ends, the end-of-file mark 26,
 // number texts) as a stream: only what the rules read is ever read, so a file of any size
-// starts as fast as a small one.
+// starts as fast as a small one. Runs that share a file lock it while they read or save it.
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -17,6 +17,8 @@ struct FileFault {
 struct TextFile {
     int Descriptor = -1;      // -1: the whole text is in Buffer
     std::string Name;         // as the program named it
+    std::string Path;         // a file opened to be saved: where the name leads, links followed
+    bool Created = false;     // a file opened to be saved that was not there before
     std::string Buffer;       // read from the file and not yet passed
     std::size_t Position = 0;
     int Line = 1;             // the line the next character stands on, counted by CRs
@@ -29,6 +31,15 @@ TextFile TextInMemory(std::string text);
 bool FileExists(const std::string& name);
 // Opens a present file for reading; a failure leaves Fault set and the text empty.
 TextFile OpenToRead(const std::string& name);
+// Opens the file the name leads to for a save, creating it when absent, and locks it, so that
+// runs sharing it save one at a time; it reads from its start what it holds now. None when it
+// can be neither opened for writing nor created, or is no regular file.
+std::optional<TextFile> OpenToSave(const std::string& name);
+// Makes bytes the file's whole content. Where the result cannot be told from the old file
+// rewritten (same owner, group and mode, one link, a directory we may write in), a new file is
+// written beside it, flushed and renamed over it; otherwise the file itself is rewritten in one
+// write. A failure is returned and leaves the old content, as far as one write allows.
+FileFault ReplaceContent(TextFile& file, std::string_view bytes);
 void CloseFile(TextFile& file);
 
 // No character left, or the next one is the end-of-file mark 26.
@@ -41,16 +52,3 @@ std::string ReadFileLine(TextFile& file);
 std::optional<double> ReadFileNumber(TextFile& file);
 // Passes everything up to and including the next CR and one LF directly after it.
 void SkipRestOfLine(TextFile& file);
-
-// An optional sign, digits and/or one point, an optional exponent (E or e, optional sign, digits).
-// None for any other text or a value beyond the double range.
-std::optional<double> ParseNumberText(std::string_view text);
-// The 17-character form: sign blank or "-", d.dddddddddd, "E", exponent sign and two digits;
-// 11 significant digits taken from 12, the twelfth rounding half up.
-std::string NumberText(double value);
-
-// Replaces the file with these bytes: a new file beside it, flushed, renamed over it, with the
-// old file's permission bits. False, with nothing changed, when the file may not be written
-// (or, when absent, created); any later failure ends the run with its error number and leaves
-// the old file as it was.
-bool ReplaceWholeFile(const std::string& name, std::string_view bytes);

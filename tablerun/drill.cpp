@@ -17,13 +17,15 @@ void ShowGameTime(double gameTime)
 void PlayOneGame(DrillState& drill)
 {
     ClearRegion();
-    drill.Kept.GamesPlayed += 1;
+    CountGame(drill.AllTime);
     MakeTasks(drill.FirstFactor, drill.SecondFactor, drill.Product);
     drill.GameStart = TimeOfDaySeconds();
     AskTasks(drill.FirstFactor, drill.SecondFactor, drill.Product);
     drill.GameTime = SecondsSince(drill.GameStart);
     ShowGameTime(drill.GameTime);
-    UpdateHallOfFame(drill.Kept.Hall, drill.GameTime, drill.Kept.GamesPlayed);
+    RunStatistics& allTime = drill.AllTime;
+    if (const std::optional<HallEntry> entry = UpdateHallOfFame(allTime.Shown.Hall, drill.GameTime, allTime.Shown.GamesPlayed))
+        allTime.NewEntries.push_back(*entry);
 }
 
 }  // namespace
@@ -40,7 +42,7 @@ int RunDrill()
     ShowBanner();
     SetTextRegion(1, 3, 80, 24);
     drill.StatisticsFileName = "tablerun.sta";
-    drill.Kept = LoadStatistics(drill.StatisticsFileName);
+    drill.AllTime = LoadStatistics(drill.StatisticsFileName);
     SeedRandomFromClock();
     for (;;) {
         AskReady(drill.Playing);
@@ -48,7 +50,7 @@ int RunDrill()
             break;
         PlayOneGame(drill);
     }
-    SaveStatistics(drill.StatisticsFileName, drill.Kept);
+    SaveStatistics(drill.StatisticsFileName, drill.AllTime);
     ShowSummaryLine();
     return 0;
 }

@@ -13,7 +13,7 @@ using FactorTable = std::array<int16_t, TaskCount>;
 struct DrillState {
     int16_t ArgumentCount = 0;
     std::string StatisticsFileName;
-    Statistics Kept;  // the hall of fame and the games played, all time
+    RunStatistics AllTime;  // the hall of fame and the games played
     bool Playing = false;
     FactorTable FirstFactor{};
     FactorTable SecondFactor{};

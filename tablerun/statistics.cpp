@@ -1,6 +1,7 @@
 #include "statistics.h"
 
 #include "platform/console.h"
+#include "platform/number_text.h"
 #include "platform/program.h"
 #include "toolkit/startup.h"
 
@@ -44,21 +45,34 @@ std::optional<Statistics> ReadTableAndCount(TextFile& file)
     return read;
 }
 
+// The run's entries go in as if played after everything in the file: on equal times the
+// file's entry stays first.
+Statistics Merged(Statistics onDisk, const RunStatistics& statistics)
+{
+    for (const HallEntry& entry : statistics.NewEntries)
+        if (const std::optional<int> place = PlaceFor(onDisk.Hall, entry.Time))
+            InsertEntry(onDisk.Hall, *place, entry);
+    onDisk.GamesPlayed += statistics.NewGames;
+    return onDisk;
+}
+
 }  // namespace
 
-Statistics LoadStatistics(const std::string& fileName)
+RunStatistics LoadStatistics(const std::string& fileName)
 {
+    RunStatistics statistics;
     if (!FileExists(fileName))
-        return {};
+        return statistics;
     TextFile file = OpenToRead(fileName);
     const StatisticsRead read = ReadStatistics(file);
     CloseFile(file);
     if (read.Fault.ErrorNumber != 0)
         RunTimeError(read.Fault.ErrorNumber, read.Fault.WhatFailed);
     if (!read.Read)
-        return {};
+        return statistics;
     WriteLine("OBTAINED PREVIOUS STATISTICS FROM " + fileName);
-    return *read.Read;
+    statistics.Shown = statistics.Kept = *read.Read;
+    return statistics;
 }
 
 StatisticsRead ReadStatistics(TextFile& file)
@@ -73,13 +87,43 @@ StatisticsRead ReadStatistics(TextFile& file)
     return StatisticsRead{read, {}};
 }
 
-void SaveStatistics(const std::string& fileName, const Statistics& statistics)
+void CountGame(RunStatistics& statistics)
+{
+    statistics.Shown.GamesPlayed += 1;
+    ++statistics.NewGames;
+}
+
+void SaveStatistics(const std::string& fileName, RunStatistics& statistics)
 {
     WriteLine("SAVING STATISTICS TO " + fileName);
-    if (ReplaceWholeFile(fileName, StatisticsText(statistics)))
+    const SaveOutcome outcome = WriteStatistics(fileName, statistics);
+    if (outcome.Fault.ErrorNumber != 0)
+        RunTimeError(outcome.Fault.ErrorNumber, outcome.Fault.WhatFailed);
+    if (!outcome.Denied)
         return;
     WriteLine("ACCESS TO " + fileName + " DENIED BY MS-DOS");
     Beep();
+}
+
+SaveOutcome WriteStatistics(const std::string& fileName, RunStatistics& statistics)
+{
+    std::optional<TextFile> file = OpenToSave(fileName);
+    if (!file)
+        return SaveOutcome{true, {}};
+    const Statistics written = StatisticsToWrite(ReadStatistics(*file), statistics);
+    const FileFault fault = ReplaceContent(*file, StatisticsText(written));
+    CloseFile(*file);
+    if (fault.ErrorNumber == 0)
+        statistics = RunStatistics{written, written, {}, 0};
+    return SaveOutcome{false, fault};
+}
+
+Statistics StatisticsToWrite(const StatisticsRead& onDisk, const RunStatistics& statistics)
+{
+    // A foreign, damaged or unreadable file holds nothing to keep.
+    if (!onDisk.Read || *onDisk.Read == statistics.Kept)
+        return statistics.Shown;
+    return Merged(*onDisk.Read, statistics);
 }
 
 std::string StatisticsText(const Statistics& statistics)

@@ -2,6 +2,7 @@
 // The statistics file that keeps the hall of fame and the games-played count between runs.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "halloffame.h"
 #include "platform/textfile.h"
@@ -11,9 +12,20 @@ struct Statistics {
     double GamesPlayed = 0;
 };
 
-// A present file with the right header gives the table and the count, and the line saying so.
-// A missing, read-only or foreign file gives the defaults silently.
-Statistics LoadStatistics(const std::string& fileName);
+inline bool operator==(const Statistics& a, const Statistics& b)
+{
+    return a.Hall == b.Hall && a.GamesPlayed == b.GamesPlayed;
+}
+
+// A run's statistics: as shown to the player, as the file held them when last read or written,
+// and what the run has added since, which a save merges into the file as it then stands.
+struct RunStatistics {
+    Statistics Shown;
+    Statistics Kept;
+    std::vector<HallEntry> NewEntries;
+    int NewGames = 0;
+};
+
 // What a statistics file holds: the statistics, none for a foreign file (its first line is not
 // the header), or the fault of a damaged or unreadable one.
 struct StatisticsRead {
@@ -21,8 +33,24 @@ struct StatisticsRead {
     FileFault Fault;
 };
 
+// A present file with the right header gives the table and the count, and the line saying so.
+// A missing, read-only or foreign file gives the defaults silently.
+RunStatistics LoadStatistics(const std::string& fileName);
 StatisticsRead ReadStatistics(TextFile& file);
-// Writes the whole table and the count, or says on the screen that the file may not be written.
-void SaveStatistics(const std::string& fileName, const Statistics& statistics);
+// A game starts: one more game played.
+void CountGame(RunStatistics& statistics);
+// Says it saves, then saves (see WriteStatistics), or says on the screen that the file may not be written.
+void SaveStatistics(const std::string& fileName, RunStatistics& statistics);
+struct SaveOutcome {
+    bool Denied = false;  // the file may be neither written nor created
+    FileFault Fault;      // the save failed part way
+};
+
+// The save itself, with nothing on the screen: under the file's lock, what the run added goes
+// into the file as it now stands. Once saved, the file holds all the run knows.
+SaveOutcome WriteStatistics(const std::string& fileName, RunStatistics& statistics);
+// Statistics to write over the file's: the run's own where the file holds what the run last
+// knew of it (or nothing of use); otherwise the file's, with the run's entries and games added.
+Statistics StatisticsToWrite(const StatisticsRead& onDisk, const RunStatistics& statistics);
 // The file's text: the header, 15 name and time lines, the count; every line ends CR LF.
 std::string StatisticsText(const Statistics& statistics);

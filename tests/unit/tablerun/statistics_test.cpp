@@ -1,16 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <filesystem>
-#include <fstream>
+#include <algorithm>
 #include <functional>
-#include <grp.h>
 #include <sys/resource.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "drill_screen.h"
+#include "platform/errors.h"
+#include "support/files.h"
 #include "tablerun/halloffame.h"
 #include "tablerun/statistics.h"
 
@@ -19,7 +15,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const char FileName[] = "tablerun.sta";
-const fs::path Corpus = fs::path(__FILE__).parent_path() / "../../fuzz/corpus";
 
 std::string DefaultFile()
 {
@@ -29,10 +24,17 @@ std::string DefaultFile()
     return text + " 0.0000000000E+00\r\n";
 }
 
-std::string CorpusFile(const std::string& name)
+// The exit code of a step that ends the run, and its report; -1 when it returns.
+int EndOf(const std::function<void()>& step, std::string* report = nullptr)
 {
-    std::ifstream in(Corpus / name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    try {
+        step();
+    } catch (const ProgramEnded& end) {
+        if (report != nullptr)
+            *report = end.Report;
+        return end.ExitCode;
+    }
+    return -1;
 }
 
 // Each test runs in a fresh current directory, as the drill looks for its file there.
@@ -40,41 +42,18 @@ class StatisticsFile : public testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/statistics-test-XXXXXX";
-        Directory = mkdtemp(pattern);
-        chmod(Directory.c_str(), 0777);  // reachable when a test drops to an unprivileged user
         Previous = fs::current_path();
-        fs::current_path(Directory);
+        fs::current_path(Directory.Path);
         StartDrillScreen();
     }
-    void TearDown() override
-    {
-        fs::current_path(Previous);
-        fs::remove_all(Directory);
-    }
+    void TearDown() override { fs::current_path(Previous); }
 
-    static std::string Contents()
-    {
-        std::ifstream in(FileName, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-    static void Write(const std::string& bytes) { std::ofstream(FileName, std::ios::binary) << bytes; }
-    static Statistics Load() { return LoadStatistics(FileName); }
-    static void Save(const Statistics& s) { SaveStatistics(FileName, s); }
-    // The exit code of a load or save that ends the run, and its report; -1 when it returns.
-    static int EndOf(const std::function<void()>& step, std::string* report = nullptr)
-    {
-        try {
-            step();
-        } catch (const ProgramEnded& end) {
-            if (report != nullptr)
-                *report = end.Report;
-            return end.ExitCode;
-        }
-        return -1;
-    }
+    static std::string Contents() { return ReadBytes(FileName); }
+    static void Write(const std::string& bytes) { WriteBytes(FileName, bytes); }
+    static RunStatistics Load() { return LoadStatistics(FileName); }
+    static void Save(RunStatistics& run) { SaveStatistics(FileName, run); }
 
-    std::string Directory;
+    TemporaryDirectory Directory;
     fs::path Previous;
 };
 
@@ -86,11 +65,12 @@ void ExpectDefaults(const Statistics& s, int from = 0)
 
 TEST_F(StatisticsFile, WithNoFileTheDefaultsAreSavedByteForByte)
 {
-    const Statistics s = Load();
+    RunStatistics run = Load();
+    const Statistics& s = run.Shown;
     ExpectDefaults(s);
     EXPECT_EQ(s.GamesPlayed, 0);
     EXPECT_EQ(TrimmedRow(3), "") << "nothing is said at start-up";
-    Save(s);
+    Save(run);
     EXPECT_EQ(TrimmedRow(3), "SAVING STATISTICS TO tablerun.sta");
     EXPECT_EQ(Contents(), DefaultFile());
     EXPECT_EQ(Contents().size(), 455u);
@@ -101,25 +81,26 @@ TEST_F(StatisticsFile, WithNoFileTheDefaultsAreSavedByteForByte)
 TEST_F(StatisticsFile, AFileSavedAfterLoadingHoldsTheSameTable)
 {
     Write(CorpusFile("played.sta"));
-    const Statistics s = Load();
+    RunStatistics run = Load();
+    const Statistics s = run.Shown;
     EXPECT_EQ(TrimmedRow(3), "OBTAINED PREVIOUS STATISTICS FROM tablerun.sta");
     EXPECT_EQ(s.Hall[0].Name, "JD");
     EXPECT_EQ(s.Hall[0].Time, 23.45);
     EXPECT_EQ(s.Hall[2].Name, "  ");
     EXPECT_EQ(s.GamesPlayed, 41);
     ExpectDefaults(s, 3);
-    Save(s);
+    Save(run);
     EXPECT_EQ(Contents(), CorpusFile("played.sta"));
 }
 
 TEST_F(StatisticsFile, EveryNumberIsWrittenBackInTheSeventeenCharacterForm)
 {
     Write("<tablerun.sta>\r\nAB\r\n23.45\r\nCD\r\n+23.45\r\nEF\r\n2.345E1  more\r\n");
-    Statistics s = Load();
+    RunStatistics run = Load();
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(s.Hall[i].Time, 23.45) << i;
-    s.GamesPlayed = 7;
-    Save(s);
+        EXPECT_EQ(run.Shown.Hall[i].Time, 23.45) << i;
+    run.Shown.GamesPlayed = 7;
+    Save(run);
     const std::string saved = Contents();
     EXPECT_EQ(saved.substr(0, 66), "<tablerun.sta>\r\nAB\r\n 2.3450000000E+01\r\nCD\r\n 2.3450000000E+01\r\nEF\r\n");
     EXPECT_EQ(saved.substr(saved.size() - 19), " 7.0000000000E+00\r\n");
@@ -131,11 +112,11 @@ TEST_F(StatisticsFile, AForeignFileIsIgnoredSilentlyAndReplacedAtTheEnd)
         SCOPED_TRACE(foreign);
         StartDrillScreen();
         Write(CorpusFile(foreign));
-        const Statistics s = Load();
-        ExpectDefaults(s);
-        EXPECT_EQ(s.GamesPlayed, 0);
+        RunStatistics run = Load();
+        ExpectDefaults(run.Shown);
+        EXPECT_EQ(run.Shown.GamesPlayed, 0);
         EXPECT_EQ(TrimmedRow(3), "");
-        Save(s);
+        Save(run);
         EXPECT_EQ(Contents(), DefaultFile());
     }
 }
@@ -143,7 +124,7 @@ TEST_F(StatisticsFile, AForeignFileIsIgnoredSilentlyAndReplacedAtTheEnd)
 TEST_F(StatisticsFile, AFileEndingAfterItsHeaderGivesTheDefaultsWithTheMessage)
 {
     Write(CorpusFile("header-only.sta"));
-    const Statistics s = Load();
+    const Statistics s = Load().Shown;
     ExpectDefaults(s);
     EXPECT_EQ(s.GamesPlayed, 0);
     EXPECT_EQ(TrimmedRow(3), "OBTAINED PREVIOUS STATISTICS FROM tablerun.sta");
@@ -152,7 +133,7 @@ TEST_F(StatisticsFile, AFileEndingAfterItsHeaderGivesTheDefaultsWithTheMessage)
 TEST_F(StatisticsFile, ThreeEntriesWithoutACountLineCountThreeGames)
 {
     Write(CorpusFile("three-entries-no-count.sta"));
-    const Statistics s = Load();
+    const Statistics s = Load().Shown;
     EXPECT_EQ(s.Hall[0].Name, "AB");
     EXPECT_EQ(s.Hall[0].Time, 12.5);
     EXPECT_EQ(s.Hall[2].Name, "EF");
@@ -164,7 +145,7 @@ TEST_F(StatisticsFile, ThreeEntriesWithoutACountLineCountThreeGames)
 TEST_F(StatisticsFile, TheEndOfFileMarkEndsTheFile)
 {
     Write(CorpusFile("end-of-file-mark.sta"));
-    const Statistics s = Load();
+    const Statistics s = Load().Shown;
     EXPECT_EQ(s.Hall[0].Name, "JD");
     ExpectDefaults(s, 1);
     EXPECT_EQ(s.GamesPlayed, 1);
@@ -173,7 +154,7 @@ TEST_F(StatisticsFile, TheEndOfFileMarkEndsTheFile)
 TEST_F(StatisticsFile, ALongNameLoadsAsItsFirst79Characters)
 {
     Write(CorpusFile("long-name.sta"));
-    const Statistics s = Load();
+    const Statistics s = Load().Shown;
     EXPECT_EQ(s.Hall[0].Name, std::string(79, 'N'));
     EXPECT_EQ(s.Hall[0].Time, 1.5);
     EXPECT_EQ(s.GamesPlayed, 1);
@@ -201,41 +182,18 @@ TEST_F(StatisticsFile, AnInvalidNumberEndsTheRunWith106NamingTheFileAndLine)
     }
 }
 
-// Runs work in a child process; its report comes back through a pipe. A run that ends gives
-// "ended N". Out: the child's exit code, or 128 plus the signal that ended it.
-std::string InChild(const std::function<std::string()>& work, int& status)
+// A step in a child process, as InChild runs it; a step that ends the run reports "ended N".
+std::string InChildRun(const std::function<std::string()>& work, int& status)
 {
-    int fds[2];
-    if (pipe(fds) != 0)
-        return "no pipe";
-    const pid_t child = fork();
-    if (child == 0) {
-        close(fds[0]);
-        std::string report;
-        try {
-            report = work();
-        } catch (const ProgramEnded& end) {
-            report = "ended " + std::to_string(end.ExitCode);
-        }
-        if (write(fds[1], report.data(), report.size()) < 0)
-            _exit(2);
-        _exit(0);
-    }
-    close(fds[1]);
-    std::string report;
-    char buffer[512];
-    for (ssize_t got; (got = read(fds[0], buffer, sizeof buffer)) > 0;)
-        report.append(buffer, static_cast<std::size_t>(got));
-    close(fds[0]);
-    int raw = 0;
-    waitpid(child, &raw, 0);
-    status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
-    return report;
-}
-
-bool DropToNobody()
-{
-    return setgroups(0, nullptr) == 0 && setgid(65534) == 0 && setuid(65534) == 0;
+    return InChild(
+        [&work] {
+            try {
+                return work();
+            } catch (const ProgramEnded& end) {
+                return "ended " + std::to_string(end.ExitCode);
+            }
+        },
+        status);
 }
 
 std::string ScreenReport()
@@ -250,15 +208,15 @@ TEST_F(StatisticsFile, AReadOnlyFileIsIgnoredAndLeftUnchangedWithTheAccessMessag
     Write(CorpusFile("played.sta"));
     chmod(FileName, 0444);
     int status = 0;
-    const std::string report = InChild(
+    const std::string report = InChildRun(
         [] {
             if (!DropToNobody())
                 return std::string("cannot drop privileges");
             StartDrillScreen();
-            Statistics s = Load();
-            const std::string loaded = s.GamesPlayed == 0 && s.Hall[0].Name == "NO NAME" ? "defaults" : "loaded";
-            s.GamesPlayed = 1;
-            Save(s);
+            RunStatistics run = Load();
+            const std::string loaded = run.Shown == Statistics{} ? "defaults" : "loaded";
+            CountGame(run);
+            Save(run);
             return loaded + "|" + ScreenReport();
         },
         status);
@@ -273,12 +231,13 @@ TEST_F(StatisticsFile, AFileThatCannotBeCreatedGivesTheAccessMessage)
         GTEST_SKIP() << "needs root to drop to the user nobody, for whom the directory is read-only";
     chmod(".", 0755);
     int status = 0;
-    const std::string report = InChild(
+    const std::string report = InChildRun(
         [] {
             if (!DropToNobody())
                 return std::string("cannot drop privileges");
             StartDrillScreen();
-            Save(Load());
+            RunStatistics run = Load();
+            Save(run);
             return ScreenReport();
         },
         status);
@@ -290,14 +249,14 @@ TEST_F(StatisticsFile, ASaveThatFailsPartWayLeavesThePreviousFileAndEndsWith101)
 {
     Write(CorpusFile("played.sta"));
     int status = 0;
-    const std::string report = InChild(
+    const std::string report = InChildRun(
         [] {
             const rlimit small{100, 100};  // the new file may not grow past 100 bytes
             setrlimit(RLIMIT_FSIZE, &small);
             StartDrillScreen();
-            Statistics s = Load();
-            s.GamesPlayed = 42;
-            Save(s);
+            RunStatistics run = Load();
+            CountGame(run);
+            Save(run);
             return std::string("saved");
         },
         status);
@@ -306,54 +265,118 @@ TEST_F(StatisticsFile, ASaveThatFailsPartWayLeavesThePreviousFileAndEndsWith101)
     EXPECT_EQ(std::distance(fs::directory_iterator("."), {}), 1) << "the unfinished file is removed";
 }
 
-TEST_F(StatisticsFile, AProcessKilledDuringSavesLeavesAWholeFile)
+// A game of a run, as the drill plays it, that takes a place with name and time.
+void Play(RunStatistics& run, const std::string& name, double time)
 {
-    Statistics odd;
-    odd.Hall.fill(HallEntry{"ODD", 1});
-    odd.GamesPlayed = 1;
-    Statistics even = odd;
-    even.Hall.fill(HallEntry{"EVEN AND A LITTLE LONGER", 1});
-    even.GamesPlayed = 2;
-    Save(odd);
-    const std::string oddFile = Contents();
-    Save(even);
-    const std::string evenFile = Contents();
-    for (int round = 0; round < 20; ++round) {
-        const pid_t child = fork();
-        if (child == 0) {
-            for (long i = 0;; ++i)
-                Save(i % 2 ? odd : even);
-        }
-        usleep(static_cast<useconds_t>(500 + round * 250));  // the moment of the kill, not a wait for a state
-        kill(child, SIGKILL);
-        waitpid(child, nullptr, 0);
-        const std::string now = Contents();
-        EXPECT_TRUE(now == oddFile || now == evenFile) << "round " << round << ": " << now.size() << " bytes";
+    CountGame(run);
+    const HallEntry entry{name, time};
+    if (const std::optional<int> place = PlaceFor(run.Shown.Hall, time)) {
+        InsertEntry(run.Shown.Hall, *place, entry);
+        run.NewEntries.push_back(entry);
     }
+}
+
+Statistics WithEntries(std::initializer_list<HallEntry> entries, double gamesPlayed)
+{
+    Statistics s;
+    std::copy(entries.begin(), entries.end(), s.Hall.begin());
+    s.GamesPlayed = gamesPlayed;
+    return s;
+}
+
+TEST(StatisticsToWrite, TheFileAsItNowStandsWithWhatTheRunAdded)
+{
+    const Statistics loaded = WithEntries({{"AA", 20}, {"BB", 30}}, 5);
+    RunStatistics run{loaded, loaded, {}, 0};
+    Play(run, "US", 25);
+    Play(run, "US2", 40);
+    Play(run, "SLOW", 2e9);  // a place only while the table has empty ones
+    const Statistics fullOfBetter = [] {
+        Statistics s;
+        s.Hall.fill(HallEntry{"FAST", 1});
+        s.GamesPlayed = 100;
+        return s;
+    }();
+    const struct {
+        const char* Name;
+        StatisticsRead OnDisk;
+        Statistics Written;
+    } cases[] = {
+        {"unchanged since the run read it: the run's own, exactly", {loaded, {}}, run.Shown},
+        {"a foreign file holds nothing to keep", {std::nullopt, {}}, run.Shown},
+        {"a damaged file neither", {std::nullopt, {InvalidNumericFormat, "damaged"}}, run.Shown},
+        {"another run saved meanwhile: its entries stay first on equal times",
+         {WithEntries({{"AA", 20}, {"CC", 25}, {"BB", 30}}, 6), {}},
+         WithEntries({{"AA", 20}, {"CC", 25}, {"US", 25}, {"BB", 30}, {"US2", 40}, {"SLOW", 2e9}}, 9)},
+        {"entries that no longer earn a place are left out, the games still count", {fullOfBetter, {}},
+         [&] {
+             Statistics s = fullOfBetter;
+             s.GamesPlayed = 103;
+             return s;
+         }()},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(StatisticsText(StatisticsToWrite(c.OnDisk, run)), StatisticsText(c.Written)) << c.Name;
+}
+
+TEST_F(StatisticsFile, TwoRunsSharingTheFileLoseNothingOfEachOtherInEitherOrder)
+{
+    for (const bool firstSavesFirst : {true, false}) {
+        SCOPED_TRACE(firstSavesFirst ? "first run saves first" : "second run saves first");
+        Write(CorpusFile("played.sta"));  // 41 games, JD with 23.45 first
+        RunStatistics first = Load();
+        RunStatistics second = Load();
+        Play(first, "ONE", 30);
+        Play(second, "TWO", 30);
+        Play(second, "TWO AGAIN", 10);
+        Save(firstSavesFirst ? first : second);
+        Save(firstSavesFirst ? second : first);
+        const Statistics saved = Load().Shown;
+        const std::string firstOfEqual = firstSavesFirst ? "ONE" : "TWO";
+        const std::string secondOfEqual = firstSavesFirst ? "TWO" : "ONE";
+        EXPECT_EQ(saved.Hall[0], (HallEntry{"TWO AGAIN", 10}));
+        EXPECT_EQ(saved.Hall[1].Name, "JD");
+        EXPECT_EQ(saved.Hall[2].Name, firstOfEqual) << "on equal times the entry saved earlier stays first";
+        EXPECT_EQ(saved.Hall[3].Name, secondOfEqual);
+        EXPECT_EQ(saved.Hall[4].Name, "ANNA MARIA");
+        EXPECT_EQ(saved.GamesPlayed, 44);
+    }
+}
+
+TEST_F(StatisticsFile, ASecondSaveOfARunAddsNothingTwice)
+{
+    RunStatistics run = Load();
+    Play(run, "JD", 23.45);
+    Save(run);
+    const std::string once = Contents();
+    Save(run);
+    EXPECT_EQ(Contents(), once);
+    EXPECT_EQ(Load().Shown.GamesPlayed, 1);
 }
 
 TEST_F(StatisticsFile, EveryCorpusFileLoadsAndWhatASaveWritesLoadsBack)
 {
-    for (const fs::directory_entry& entry : fs::directory_iterator(Corpus)) {
+    for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(__FILE__).parent_path() / "../../fuzz/corpus")) {
         const std::string name = entry.path().filename();
         SCOPED_TRACE(name);
         StartDrillScreen();
         Write(CorpusFile(name));
-        Statistics first;
+        RunStatistics first;
         const int end = EndOf([&first] { first = Load(); });
         if (name.rfind("invalid-", 0) == 0) {
             EXPECT_EQ(end, 106);
             continue;
         }
         ASSERT_EQ(end, -1);
+        const Statistics loaded = first.Shown;
         Save(first);
         const std::string saved = Contents();
-        Statistics second;
+        RunStatistics second;
         ASSERT_EQ(EndOf([&second] { second = Load(); }), -1) << "a saved file always loads";
         for (int i = 0; i < HallSize; ++i)
-            EXPECT_EQ(second.Hall[i].Name, first.Hall[i].Name);
+            EXPECT_EQ(second.Shown.Hall[i].Name, loaded.Hall[i].Name);
         // Numbers are kept to 11 digits: what was saved once comes back the same ever after.
-        EXPECT_EQ(StatisticsText(second), saved);
+        EXPECT_EQ(StatisticsText(second.Shown), saved);
     }
 }
 

@@ -1,0 +1,279 @@
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "platform/textfile.h"
+#include "support/files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Opens, reads what the file holds, and saves the bytes; -1 for a file that may not be written.
+int Save(const std::string& name, const std::string& bytes, std::string* held = nullptr)
+{
+    std::optional<TextFile> file = OpenToSave(name);
+    if (!file)
+        return -1;
+    if (held != nullptr)
+        *held = ReadFileLine(*file);
+    const FileFault fault = ReplaceContent(*file, bytes);
+    CloseFile(*file);
+    return fault.ErrorNumber;
+}
+
+struct stat StatusOf(const fs::path& path)
+{
+    struct stat status {};
+    lstat(path.c_str(), &status);
+    return status;
+}
+
+class TextFileSaving : public testing::Test {
+protected:
+    fs::path In(const std::string& name) const { return Directory.Path / name; }
+
+    TemporaryDirectory Directory;
+};
+
+TEST_F(TextFileSaving, ANewFileGetsTheUsualBitsLessTheUmask)
+{
+    const mode_t old = umask(022);
+    EXPECT_EQ(Save(In("new.sta"), "fresh"), 0);
+    umask(old);
+    EXPECT_EQ(ReadBytes(In("new.sta")), "fresh");
+    EXPECT_EQ(StatusOf(In("new.sta")).st_mode & 07777, 0644u);
+}
+
+TEST_F(TextFileSaving, WhatCannotBeOpenedForWritingIsRefusedUntouched)
+{
+    fs::create_directory(In("directory"));
+    ASSERT_EQ(mkfifo(In("fifo").c_str(), 0666), 0);
+    EXPECT_EQ(Save(In("directory"), "x"), -1);
+    EXPECT_EQ(Save(In("fifo"), "x"), -1) << "and without waiting for a reader";
+    EXPECT_EQ(Save(In("missing/file.sta"), "x"), -1) << "cannot be created";
+    EXPECT_TRUE(fs::is_directory(In("directory")));
+    EXPECT_TRUE(fs::is_fifo(In("fifo")));
+    EXPECT_EQ(EntriesIn(Directory.Path), 2u);
+}
+
+// How the file the save went to was set up, and what the save must leave of it.
+struct Arrangement {
+    const char* Name;
+    std::function<void(const fs::path& directory)> Make;  // makes "saved" (and what it needs)
+    const char* Written;                                  // the file whose content the save replaces
+    bool InPlace;                                         // the same file afterwards, not a new one
+};
+
+const Arrangement Arrangements[] = {
+    {"a plain file keeps its permission bits",
+     [](const fs::path& d) {
+         WriteBytes(d / "saved", "old");
+         chmod((d / "saved").c_str(), 0640);
+     },
+     "saved", false},
+    {"a symbolic link to a file in another directory stays a link",
+     [](const fs::path& d) {
+         fs::create_directory(d / "shared");
+         WriteBytes(d / "shared/hall", "old");
+         fs::create_symlink(d / "shared/hall", d / "saved");
+     },
+     "shared/hall", false},
+    {"a link that leads nowhere yet makes the file it names",
+     [](const fs::path& d) {
+         fs::create_directory(d / "shared");
+         fs::create_symlink("shared/hall", d / "saved");
+     },
+     "shared/hall", false},
+    {"a hard link keeps both names on one file",
+     [](const fs::path& d) {
+         WriteBytes(d / "saved", "old");
+         fs::create_hard_link(d / "saved", d / "other name");
+     },
+     "other name", true},
+};
+
+TEST_F(TextFileSaving, TheFileTheNameLeadsToIsWrittenAndStaysWhatItWas)
+{
+    for (const Arrangement& s : Arrangements) {
+        SCOPED_TRACE(s.Name);
+        TemporaryDirectory directory;
+        s.Make(directory.Path);
+        const fs::path written = directory.Path / s.Written;
+        const struct stat before = StatusOf(written);
+        const bool linked = fs::is_symlink(directory.Path / "saved");
+        ASSERT_EQ(Save(directory.Path / "saved", "new\r\n"), 0);
+        EXPECT_EQ(ReadBytes(written), "new\r\n");
+        EXPECT_EQ(ReadBytes(directory.Path / "saved"), "new\r\n");
+        EXPECT_EQ(fs::is_symlink(directory.Path / "saved"), linked);
+        const struct stat after = StatusOf(written);
+        if (before.st_ino != 0) {
+            EXPECT_EQ(after.st_ino == before.st_ino, s.InPlace);
+            EXPECT_EQ(after.st_mode, before.st_mode);
+            EXPECT_EQ(after.st_nlink, before.st_nlink);
+        }
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(directory.Path))
+            EXPECT_EQ(entry.path().filename().string().find(".saving-"), std::string::npos) << entry.path();
+    }
+}
+
+TEST_F(TextFileSaving, AFileWithExtendedAttributesIsRewrittenInPlaceAndKeepsThem)
+{
+    WriteBytes(In("saved"), "old");
+    if (setxattr(In("saved").c_str(), "user.note", "kept", 4, 0) != 0)
+        GTEST_SKIP() << "this file system takes no extended attributes";
+    const ino_t before = StatusOf(In("saved")).st_ino;
+    ASSERT_EQ(Save(In("saved"), "new"), 0);
+    EXPECT_EQ(ReadBytes(In("saved")), "new");
+    EXPECT_EQ(StatusOf(In("saved")).st_ino, before);
+    char value[8] = {};
+    EXPECT_EQ(getxattr(In("saved").c_str(), "user.note", value, sizeof value), 4);
+}
+
+TEST_F(TextFileSaving, ASaveClearsTheLeftoversOfKilledSavesAndNothingElse)
+{
+    WriteBytes(In("saved"), "old");
+    const char* const leftovers[] = {"saved.saving-a1B2c3", "saved.saving-XXXXXX"};
+    const char* const others[] = {"saved.saving-toolong", "saved.backup", "other.saving-a1B2c3", "saved.a1B2c3"};
+    for (const char* name : leftovers)
+        WriteBytes(In(name), "left over");
+    for (const char* name : others)
+        WriteBytes(In(name), "not ours");
+    fs::create_directory(In("saved.saving-dir123"));
+    ASSERT_EQ(Save(In("saved"), "new"), 0);
+    for (const char* name : leftovers)
+        EXPECT_FALSE(fs::exists(In(name))) << name;
+    for (const char* name : others)
+        EXPECT_EQ(ReadBytes(In(name)), "not ours") << name;
+    EXPECT_TRUE(fs::is_directory(In("saved.saving-dir123"))) << "only regular files are removed";
+}
+
+// A save in a child process whose files may not grow past limit bytes; its fault's number.
+int SaveWithSizeLimit(const fs::path& name, const std::string& bytes, rlim_t limit)
+{
+    int status = 0;
+    const std::string report = InChild(
+        [&] {
+            const rlimit small{limit, limit};
+            setrlimit(RLIMIT_FSIZE, &small);
+            return std::to_string(Save(name, bytes));
+        },
+        status);
+    return std::stoi(report);
+}
+
+TEST_F(TextFileSaving, ASaveThatCannotBeCompletedLeavesTheOldFileOrNone)
+{
+    const std::string big(300, 'n');
+    WriteBytes(In("plain"), "old contents");
+    EXPECT_EQ(SaveWithSizeLimit(In("plain"), big, 100), 101);
+    EXPECT_EQ(ReadBytes(In("plain")), "old contents");
+    WriteBytes(In("linked"), "old contents");
+    fs::create_hard_link(In("linked"), In("second name"));  // rewritten in place
+    EXPECT_EQ(SaveWithSizeLimit(In("linked"), big, 100), 101);
+    EXPECT_EQ(ReadBytes(In("linked")), "old contents");
+    EXPECT_EQ(SaveWithSizeLimit(In("new"), big, 100), 101);
+    EXPECT_FALSE(fs::exists(In("new"))) << "a file the save made and could not fill is removed";
+    EXPECT_EQ(EntriesIn(Directory.Path), 3u) << "nothing else is left";
+}
+
+TEST_F(TextFileSaving, AProcessKilledWhileSavingLeavesOneWholeContentOrTheOther)
+{
+    const std::string odd = "ODD\r\n";
+    const std::string even = "EVEN AND A LITTLE LONGER\r\n";
+    WriteBytes(In("atomic"), odd);
+    WriteBytes(In("in place"), odd);
+    fs::create_hard_link(In("in place"), In("second name"));
+    for (const char* name : {"atomic", "in place"}) {
+        for (int round = 0; round < 10; ++round) {
+            const pid_t child = fork();
+            if (child == 0) {
+                for (long i = 0;; ++i)
+                    Save(In(name), i % 2 ? odd : even);
+            }
+            usleep(static_cast<useconds_t>(500 + round * 250));  // the moment of the kill, not a wait for a state
+            kill(child, SIGKILL);
+            waitpid(child, nullptr, 0);
+            // Rewritten in place, a longer old content may outlast the new one's end; its first line is whole.
+            const std::string now = ReadBytes(In(name));
+            EXPECT_TRUE(now == odd || now == even || (now.rfind(odd, 0) == 0 && std::string(name) == "in place"))
+                << name << ", round " << round << ": " << now;
+        }
+    }
+    ASSERT_EQ(Save(In("atomic"), odd), 0);
+    EXPECT_EQ(EntriesIn(Directory.Path), 3u) << "a killed save's new file is cleared by the next";
+}
+
+// The lock another process sees on the file: F_RDLCK, F_WRLCK or F_UNLCK.
+int LockSeenFromOutside(const fs::path& name)
+{
+    int status = 0;
+    const std::string report = InChild(
+        [&] {
+            const int descriptor = open(name.c_str(), O_RDWR);
+            struct flock probe {};
+            probe.l_type = F_WRLCK;
+            probe.l_whence = SEEK_SET;
+            fcntl(descriptor, F_GETLK, &probe);
+            return std::to_string(probe.l_type);
+        },
+        status);
+    return std::stoi(report);
+}
+
+TEST_F(TextFileSaving, ReadingSharesTheFileAndSavingHoldsItAlone)
+{
+    WriteBytes(In("shared"), "content\r\n");
+    TextFile reading = OpenToRead(In("shared"));
+    EXPECT_EQ(LockSeenFromOutside(In("shared")), F_RDLCK);
+    CloseFile(reading);
+    std::optional<TextFile> saving = OpenToSave(In("shared"));
+    ASSERT_TRUE(saving);
+    EXPECT_EQ(LockSeenFromOutside(In("shared")), F_WRLCK);
+    CloseFile(*saving);
+    EXPECT_EQ(LockSeenFromOutside(In("shared")), F_UNLCK);
+}
+
+bool Sleeping(pid_t process)
+{
+    const std::string stat = ReadBytes("/proc/" + std::to_string(process) + "/stat");
+    const std::size_t close = stat.rfind(')');
+    return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'S';
+}
+
+TEST_F(TextFileSaving, ASaveThatWaitedForTheLockReadsWhatTheSaveBeforeItWrote)
+{
+    WriteBytes(In("shared"), "first\r\n");
+    std::optional<TextFile> earlier = OpenToSave(In("shared"));
+    ASSERT_TRUE(earlier);
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t later = fork();
+    if (later == 0) {
+        std::string held;
+        Save(In("shared"), "third\r\n", &held);  // waits for the lock on the file it opened
+        const bool wrote = write(fds[1], held.data(), held.size()) >= 0;
+        _exit(wrote ? 0 : 1);
+    }
+    close(fds[1]);
+    while (!Sleeping(later)) {
+    }
+    // The earlier save puts a new file in place of the one the later save is waiting on.
+    ASSERT_EQ(ReplaceContent(*earlier, "second\r\n").ErrorNumber, 0);
+    CloseFile(*earlier);
+    char held[16] = {};
+    const ssize_t got = read(fds[0], held, sizeof held);
+    close(fds[0]);
+    waitpid(later, nullptr, 0);
+    EXPECT_EQ(std::string(held, got > 0 ? static_cast<std::size_t>(got) : 0), "second");
+    EXPECT_EQ(ReadBytes(In("shared")), "third\r\n");
+}
+
+}  // namespace
