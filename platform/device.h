@@ -2,6 +2,7 @@
 // The few operations the console needs from real hardware. Implemented once
 // for a terminal with ncurses, ALSA and the system clock (device_*.cpp), and
 // once by the test double; a program links exactly one of them.
+#include <functional>
 #include <string_view>
 #include "clock.h"
 
@@ -27,5 +28,7 @@ void DeviceSleepMilliseconds(int milliseconds);
 void DeviceToneOn(int frequency);
 void DeviceToneOff();
 
+// Work to do first when a hang-up or a termination ends the run (none when empty).
+void DeviceWhenEndedBySignal(std::function<void()> work);
 // Restore the terminal, write the report (if any) to standard error and exit.
 [[noreturn]] void DeviceExit(int exitCode, std::string_view report);

@@ -24,6 +24,11 @@ void RunTimeError(int errorNumber, std::string_view whatFailed)
     DeviceExit(errorNumber, report);
 }
 
+void WhenEndedBySignal(std::function<void()> work)
+{
+    DeviceWhenEndedBySignal(std::move(work));
+}
+
 void SetCommandTail(int argc, char** argv)
 {
     Tail.clear();

@@ -1,5 +1,6 @@
 #pragma once
 // Every way a run ends. The terminal is restored first, whatever the end.
+#include <functional>
 #include <string_view>
 
 #include "errors.h"
@@ -10,6 +11,9 @@
 // the exit code. The report gives the number's own text, or what failed when that is known:
 // "run-time error 106: invalid numeric format in tablerun.sta, line 17".
 [[noreturn]] void RunTimeError(int errorNumber, std::string_view whatFailed = {});
+// Work for the run to do when a hang-up or a termination ends it, before the terminal is
+// given back; empty work for none. It must not use the console: the terminal may be gone.
+void WhenEndedBySignal(std::function<void()> work);
 // The command tail: arguments joined by blanks, as the command line was typed.
 void SetCommandTail(int argc, char** argv);
 const char* CommandTail();

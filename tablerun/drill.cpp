@@ -2,6 +2,7 @@
 
 #include "halloffame.h"
 #include "platform/console.h"
+#include "platform/program.h"
 #include "statistics.h"
 #include "tasks.h"
 #include "toolkit/clock.h"
@@ -43,6 +44,8 @@ int RunDrill()
     SetTextRegion(1, 3, 80, 24);
     drill.StatisticsFileName = "tablerun.sta";
     drill.AllTime = LoadStatistics(drill.StatisticsFileName);
+    // A run ended by closing its terminal or by a kill from elsewhere keeps its games too.
+    WhenEndedBySignal([&drill] { WriteStatistics(drill.StatisticsFileName, drill.AllTime); });
     SeedRandomFromClock();
     for (;;) {
         AskReady(drill.Playing);
@@ -51,6 +54,7 @@ int RunDrill()
         PlayOneGame(drill);
     }
     SaveStatistics(drill.StatisticsFileName, drill.AllTime);
+    WhenEndedBySignal({});
     ShowSummaryLine();
     return 0;
 }

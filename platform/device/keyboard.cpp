@@ -142,7 +142,7 @@ int DeviceReadKeyCode()
             return code;
         }
         if (!ReadTerminalKey() && !WaitForInputOrSignal(TerminalDescriptor()))
-            DeviceExit(128 + SIGHUP, {});  // the terminal has gone away
+            EndBySignal(SIGHUP);  // the terminal has gone away
     }
 }
 

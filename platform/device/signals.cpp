@@ -1,6 +1,7 @@
 #include "platform/device/signals.h"
 
 #include <poll.h>
+#include <utility>
 #include <signal.h>
 
 #include "platform/device.h"
@@ -14,6 +15,7 @@ volatile sig_atomic_t EndingSignal = 0;
 volatile sig_atomic_t SuspendArrived = 0;
 volatile sig_atomic_t RedrawWanted = 0;
 bool Watching = false;
+std::function<void()> EndingWork;
 
 void NoteBreak(int)
 {
@@ -77,6 +79,19 @@ void Suspend()
 
 }  // namespace
 
+void DeviceWhenEndedBySignal(std::function<void()> work)
+{
+    EndingWork = std::move(work);
+}
+
+void EndBySignal(int signalNumber)
+{
+    // The run's own last work comes first, before anything that might wait on a terminal that is gone.
+    if (const std::function<void()> work = std::exchange(EndingWork, nullptr))
+        work();
+    DeviceExit(128 + signalNumber, {});
+}
+
 void WatchSignals()
 {
     if (Watching)
@@ -91,7 +106,7 @@ void WatchSignals()
 void ActOnSignals()
 {
     if (EndingSignal)
-        DeviceExit(128 + EndingSignal, {});
+        EndBySignal(EndingSignal);
     if (SuspendArrived) {
         SuspendArrived = 0;
         Suspend();

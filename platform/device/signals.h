@@ -5,6 +5,8 @@
 // Install the handlers once; curses must find them in place so that it does
 // not install its own, which would end the process without our clean-up.
 void WatchSignals();
+// The end by hang-up or termination: the run's ending work, then 128 plus the signal.
+[[noreturn]] void EndBySignal(int signalNumber);
 // Act on what arrived: end on hang-up or termination, stop on Ctrl-Z, redraw
 // after a resize or a resume. Ctrl-C is left for TakeBreakSignal.
 void ActOnSignals();

@@ -1,6 +1,8 @@
 #include "fake_device.h"
 
 #include <deque>
+#include <functional>
+#include <utility>
 #include <stdexcept>
 
 #include "platform/console.h"
@@ -17,6 +19,8 @@ struct FakeState {
     std::deque<ScriptedKey> Script;
     std::deque<int> TypedAhead;
     bool BreakPending = false;
+    int EndingSignal = 0;
+    std::function<void()> EndingWork;
     ClockReading Start;
     long long NowMs = 0;
     std::vector<ToneRecord> Tones;
@@ -83,6 +87,25 @@ void FakeBreak()
 {
     State.BreakPending = true;
 }
+
+void FakeSignal(int signalNumber)
+{
+    State.EndingSignal = signalNumber;
+}
+
+namespace {
+
+// As the device acts on a hang-up or termination: the run's ending work, then the end.
+void ActOnEndingSignal()
+{
+    if (State.EndingSignal == 0)
+        return;
+    if (const std::function<void()> work = std::exchange(State.EndingWork, nullptr))
+        work();
+    DeviceExit(128 + State.EndingSignal, {});
+}
+
+}  // namespace
 
 int FakeKeysLeft()
 {
@@ -173,6 +196,7 @@ bool DeviceStandardOutputIsTerminal()
 
 int DeviceReadKeyCode()
 {
+    ActOnEndingSignal();
     if (State.BreakPending)
         return -1;
     if (State.TypedAhead.empty()) {
@@ -194,6 +218,7 @@ void DeviceDiscardKeys()
 
 bool DeviceTakeBreak()
 {
+    ActOnEndingSignal();
     const bool pending = State.BreakPending;
     State.BreakPending = false;
     return pending;
@@ -230,6 +255,11 @@ void DeviceToneOn(int frequency)
 void DeviceToneOff()
 {
     State.ToneSounding = false;
+}
+
+void DeviceWhenEndedBySignal(std::function<void()> work)
+{
+    State.EndingWork = std::move(work);
 }
 
 void DeviceExit(int exitCode, std::string_view report)

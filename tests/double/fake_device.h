@@ -33,6 +33,8 @@ void FakeExtendedKey(int scanCode, int afterMs = 0);
 void FakeTypeAhead(std::string_view codes);
 // Ctrl-C pressed now.
 void FakeBreak();
+// A hang-up or termination (the signal's number) arrives now.
+void FakeSignal(int signalNumber);
 int FakeKeysLeft();
 
 void FakeSetClock(ClockReading reading);

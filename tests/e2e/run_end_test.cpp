@@ -32,9 +32,9 @@ TEST(RunEnd, RestoresTheTerminalHoweverTheRunEnds)
         {"E at the ready prompt", {}, "", Ending::Keys, "E", 0, 0, true},
         {"Ctrl-C at the ready prompt", {}, "", Ending::Keys, "\x03", 0, 255, false},
         {"Ctrl-C at a task prompt", {}, "G", Ending::Keys, "12\x03", 0, 255, false},
-        {"SIGTERM", {}, "", Ending::Signal, "", SIGTERM, -1, false},
-        {"SIGHUP", {}, "", Ending::Signal, "", SIGHUP, -1, false},
-        {"SIGTERM in a game", {}, "G", Ending::Signal, "", SIGTERM, -1, false},
+        {"SIGTERM", {}, "", Ending::Signal, "", SIGTERM, 128 + SIGTERM, true},
+        {"SIGHUP", {}, "", Ending::Signal, "", SIGHUP, 128 + SIGHUP, true},
+        {"SIGTERM in a game", {}, "G", Ending::Signal, "", SIGTERM, 128 + SIGTERM, true},
         {"help", {"?"}, "", Ending::None, "", 0, 0, false},
         {"usage", {"x"}, "", Ending::None, "", 0, 0, false},
     };

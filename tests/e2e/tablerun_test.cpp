@@ -11,26 +11,16 @@
 #include <thread>
 #include <unistd.h>
 
+#include "drill_session.h"
 #include "session_helpers.h"
+#include "support/files.h"
 #include "terminal_session.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-const char ReadyPrompt[] = "PRESS G WHEN READY TO GO, PRESS E TO EXIT";
 const int Yellow = 11, Black = 0, Green = 2;  // terminal colour indexes
-
-std::string ReadBytes(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-std::string SeedFile(const std::string& name)
-{
-    return ReadBytes(fs::path(__FILE__).parent_path() / "../fuzz/corpus" / name);
-}
 
 // A working directory of the test's own, holding tablerun.sta when given one.
 class DrillFiles : public testing::Test {
@@ -58,39 +48,6 @@ protected:
 
     std::string Directory;
 };
-
-// Answers every task at the cursor until the time line shows; false when something else is asked.
-bool AnswerAllTasks(TerminalSession* session)
-{
-    const std::regex task(R"(([3-9]) \* ([3-9]) = $)");
-    for (int answers = 0; answers < 10; ++answers) {
-        if (!WaitUntilIdle(session))
-            return false;
-        if (ScreenText(session).find("YOUR TIME WAS ") != std::string::npos)
-            return true;
-        std::smatch factors;
-        const std::string line = RowText(session, CursorRow(session)).substr(0, CursorColumn(session) - 1);
-        if (!std::regex_search(line, factors, task))
-            return false;
-        SendKeys(session, std::to_string(std::stoi(factors[1]) * std::stoi(factors[2])) + "\r");
-    }
-    return false;
-}
-
-// Plays one game from the ready prompt, entering name when asked for it, up to the next ready prompt.
-bool PlayGame(TerminalSession* session, const std::string& name)
-{
-    SendKeys(session, "g");
-    if (!AnswerAllTasks(session))
-        return false;
-    if (!name.empty()) {
-        if (!WaitForScreenText(session, "GIVE YOUR NAME OR INITIALS? "))
-            return false;
-        SendKeys(session, name + "\r");
-    }
-    return WaitForScreenText(session, "PRESS ENTER FOR THE HALL OF FAME") && (SendKeys(session, "\r"), true) &&
-           WaitForText(session, 22, ReadyPrompt);
-}
 
 TEST_F(DrillFiles, AFirstGameTakesPlaceOneShownInBlackOnGreenAndIsSaved)
 {
@@ -145,13 +102,13 @@ TEST_F(DrillFiles, ARunLeftAtOnceWritesTheDefaultFile)
     int code = -1;
     ASSERT_TRUE(WaitForExit(run.Session, code));
     EXPECT_EQ(code, 0);
-    EXPECT_EQ(ReadBytes(Statistics()), SeedFile("default.sta"));
+    EXPECT_EQ(ReadBytes(Statistics()), CorpusFile("default.sta"));
     EXPECT_EQ(fs::file_size(Statistics()), 455u);
 }
 
 TEST_F(DrillFiles, ASavedCountComesBackAndGoesOnCounting)
 {
-    WriteStatistics(SeedFile("played.sta"));  // 41 games, JD first with 23.45
+    WriteStatistics(CorpusFile("played.sta"));  // 41 games, JD first with 23.45
     SessionScope run(Start(Options()));
     ASSERT_TRUE(WaitForText(run.Session, 3, "OBTAINED PREVIOUS STATISTICS FROM tablerun.sta"));
     ASSERT_TRUE(WaitForText(run.Session, 4, ReadyPrompt));
@@ -169,7 +126,7 @@ TEST_F(DrillFiles, AReadOnlyFileIsIgnoredAndLeftUnchanged)
 {
     if (geteuid() != 0)
         GTEST_SKIP() << "needs root to run the drill as nobody, for whom the file is read-only";
-    WriteStatistics(SeedFile("played.sta"));
+    WriteStatistics(CorpusFile("played.sta"));
     chmod(Statistics().c_str(), 0444);
     SessionOptions options = Options();
     options.RunAsNobody = true;
@@ -183,23 +140,26 @@ TEST_F(DrillFiles, AReadOnlyFileIsIgnoredAndLeftUnchanged)
     EXPECT_EQ(Row(run.Session, 5), "ACCESS TO tablerun.sta DENIED BY MS-DOS");
     EXPECT_EQ(Row(run.Session, 6).rfind(" DATE: ", 0), 0u);
     EXPECT_EQ(BellCount(run.Session), 1);
-    EXPECT_EQ(ReadBytes(Statistics()), SeedFile("played.sta"));
+    EXPECT_EQ(ReadBytes(Statistics()), CorpusFile("played.sta"));
 }
 
 TEST_F(DrillFiles, AnInvalidNumberEndsTheRunWith106BeforeTheFirstGame)
 {
-    WriteStatistics(SeedFile("invalid-comma.sta"));
+    WriteStatistics(CorpusFile("invalid-comma.sta"));
     SessionScope run(Start(Options()));
     int code = -1;
     ASSERT_TRUE(WaitForExit(run.Session, code));
     EXPECT_EQ(code, 106);
-    EXPECT_EQ(ReadBytes(Statistics()), SeedFile("invalid-comma.sta"));
+    EXPECT_NE(ScreenText(run.Session).find("tablerun: run-time error 106: invalid numeric format in tablerun.sta, line 3"),
+              std::string::npos)
+        << ScreenText(run.Session);
+    EXPECT_EQ(ReadBytes(Statistics()), CorpusFile("invalid-comma.sta"));
     EXPECT_EQ(ScreenText(run.Session).find(ReadyPrompt), std::string::npos);
 }
 
 TEST_F(DrillFiles, ASaveThatRunsOutOfSpaceLeavesThePreviousFileAndEndsWith101)
 {
-    WriteStatistics(SeedFile("played.sta"));
+    WriteStatistics(CorpusFile("played.sta"));
     SessionOptions options = Options();
     options.Arguments = {"--fsize=200", ProgramPath("tablerun")};  // a file may grow to 200 bytes only
     SessionScope run(Start(options, "/usr/bin/prlimit"));
@@ -208,7 +168,7 @@ TEST_F(DrillFiles, ASaveThatRunsOutOfSpaceLeavesThePreviousFileAndEndsWith101)
     int code = -1;
     ASSERT_TRUE(WaitForExit(run.Session, code));
     EXPECT_EQ(code, 101);
-    EXPECT_EQ(ReadBytes(Statistics()), SeedFile("played.sta"));
+    EXPECT_EQ(ReadBytes(Statistics()), CorpusFile("played.sta"));
     EXPECT_EQ(std::distance(fs::directory_iterator(Directory), {}), 1) << "no unfinished file is left";
     EXPECT_EQ(ScreenText(run.Session).find(" DATE: "), std::string::npos) << "no summary line after the error";
 }
@@ -230,7 +190,7 @@ bool RunAndLeave(TerminalSession* session, int killAfterMicroseconds = -1)
 
 TEST_F(DrillFiles, ADrillKilledWhileSavingLeavesTheOldOrTheNewFile)
 {
-    const std::string old = SeedFile("three-entries-no-count.sta");
+    const std::string old = CorpusFile("three-entries-no-count.sta");
     WriteStatistics(old);
     {
         SessionScope run(Start(Options()));

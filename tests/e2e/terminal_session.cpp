@@ -284,7 +284,7 @@ std::vector<std::string> ChildArguments(const std::string& program, const Sessio
     std::vector<std::string> arguments;
     if (options.RunAsNobody)
         arguments = {SetPriv, "--reuid=" + std::to_string(Nobody), "--regid=" + std::to_string(Nobody),
-                     "--clear-groups"};
+                     options.NobodysGroup < 0 ? "--clear-groups" : "--groups=" + std::to_string(options.NobodysGroup)};
     arguments.push_back(program);
     arguments.insert(arguments.end(), options.Arguments.begin(), options.Arguments.end());
     return arguments;
@@ -616,6 +616,11 @@ int CursorRow(TerminalSession* session)
 const std::string& RawOutput(TerminalSession* session)
 {
     return session->Raw;
+}
+
+int SessionProcess(TerminalSession* session)
+{
+    return session->Child;
 }
 
 std::string SessionDirectory(TerminalSession* session)

@@ -16,6 +16,7 @@ struct SessionOptions {
     int Columns = 80;
     std::string Term = "xterm-256color";
     bool RunAsNobody = false;  // drop root through setpriv
+    int NobodysGroup = -1;     // a supplementary group for nobody, e.g. a group sharing a file
     bool StandardInputIsTerminal = true;
 };
 
@@ -51,6 +52,8 @@ int CursorColumn(TerminalSession* session);
 int CursorRow(TerminalSession* session);
 // Everything the child wrote to the terminal so far, raw.
 const std::string& RawOutput(TerminalSession* session);
+// The child's process id, to read what /proc tells of it.
+int SessionProcess(TerminalSession* session);
 // The working directory the child runs in.
 std::string SessionDirectory(TerminalSession* session);
 int BellCount(TerminalSession* session);

@@ -1,0 +1,41 @@
+#pragma once
+// Playing tablerun through the terminal harness, as a player at the keyboard would.
+#include <regex>
+#include <string>
+
+#include "terminal_session.h"
+
+inline const char ReadyPrompt[] = "PRESS G WHEN READY TO GO, PRESS E TO EXIT";
+
+// Answers every task at the cursor until the time line shows; false when something else is asked.
+inline bool AnswerAllTasks(TerminalSession* session)
+{
+    const std::regex task(R"(([3-9]) \* ([3-9]) = $)");
+    for (int answers = 0; answers < 10; ++answers) {
+        if (!WaitUntilIdle(session))
+            return false;
+        if (ScreenText(session).find("YOUR TIME WAS ") != std::string::npos)
+            return true;
+        std::smatch factors;
+        const std::string line = RowText(session, CursorRow(session)).substr(0, CursorColumn(session) - 1);
+        if (!std::regex_search(line, factors, task))
+            return false;
+        SendKeys(session, std::to_string(std::stoi(factors[1]) * std::stoi(factors[2])) + "\r");
+    }
+    return false;
+}
+
+// Plays one game from the ready prompt, entering name when asked for it, up to the next ready prompt.
+inline bool PlayGame(TerminalSession* session, const std::string& name)
+{
+    SendKeys(session, "g");
+    if (!AnswerAllTasks(session))
+        return false;
+    if (!name.empty()) {
+        if (!WaitForScreenText(session, "GIVE YOUR NAME OR INITIALS? "))
+            return false;
+        SendKeys(session, name + "\r");
+    }
+    return WaitForScreenText(session, "PRESS ENTER FOR THE HALL OF FAME") && (SendKeys(session, "\r"), true) &&
+           WaitForText(session, 22, ReadyPrompt);
+}
