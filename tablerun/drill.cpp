@@ -24,9 +24,9 @@ void PlayOneGame(DrillState& drill)
     AskTasks(drill.FirstFactor, drill.SecondFactor, drill.Product);
     drill.GameTime = SecondsSince(drill.GameStart);
     ShowGameTime(drill.GameTime);
-    RunStatistics& allTime = drill.AllTime;
-    if (const std::optional<HallEntry> entry = UpdateHallOfFame(allTime.Shown.Hall, drill.GameTime, allTime.Shown.GamesPlayed))
-        allTime.NewEntries.push_back(*entry);
+    Statistics& shown = drill.AllTime.Shown;
+    if (const std::optional<HallEntry> entry = UpdateHallOfFame(shown.Hall, drill.GameTime, shown.GamesPlayed))
+        drill.AllTime.NewEntries.push_back(*entry);
 }
 
 }  // namespace
