@@ -88,8 +88,10 @@ bool IsLeftoverName(std::string_view name, const std::string& prefix)
 
 // New files of saves killed before their rename. Only a run that holds the lock makes one,
 // so to a run that holds it any there are leftovers.
-void RemoveLeftovers(const std::string& directory, const std::string& prefix)
+void RemoveLeftovers(const std::string& path)
 {
+    const std::string directory = DirectoryOf(path);
+    const std::string prefix = BaseNameOf(path) + LeftoverMark;
     DIR* listing = opendir(directory.c_str());
     if (listing == nullptr)
         return;
@@ -139,7 +141,6 @@ bool ReplaceAtomically(const TextFile& file, std::string_view bytes)
         return false;
     const std::string directory = DirectoryOf(file.Path);
     const std::string prefix = BaseNameOf(file.Path) + LeftoverMark;
-    RemoveLeftovers(directory, prefix);
     std::string temporary = directory + "/" + prefix + std::string(LeftoverRandomPart, 'X');
     const int descriptor = mkostemp(temporary.data(), O_CLOEXEC);
     if (descriptor < 0)
@@ -199,6 +200,8 @@ FileFault ReplaceContent(TextFile& file, std::string_view bytes)
 {
     // A size limit should fail the write with EFBIG, not end the process unreported.
     signal(SIGXFSZ, SIG_IGN);
+    if (!file.Path.empty())
+        RemoveLeftovers(file.Path);
     if (ReplaceAtomically(file, bytes))
         return {};
     const FileFault fault = RewriteInPlace(file, bytes);

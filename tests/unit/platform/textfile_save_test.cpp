@@ -139,20 +139,27 @@ TEST_F(TextFileSaving, AFileWithExtendedAttributesIsRewrittenInPlaceAndKeepsThem
 
 TEST_F(TextFileSaving, ASaveClearsTheLeftoversOfKilledSavesAndNothingElse)
 {
-    WriteBytes(In("saved"), "old");
-    const char* const leftovers[] = {"saved.saving-a1B2c3", "saved.saving-XXXXXX"};
-    const char* const others[] = {"saved.saving-toolong", "saved.backup", "other.saving-a1B2c3", "saved.a1B2c3"};
-    for (const char* name : leftovers)
-        WriteBytes(In(name), "left over");
-    for (const char* name : others)
-        WriteBytes(In(name), "not ours");
-    fs::create_directory(In("saved.saving-dir123"));
-    ASSERT_EQ(Save(In("saved"), "new"), 0);
-    for (const char* name : leftovers)
-        EXPECT_FALSE(fs::exists(In(name))) << name;
-    for (const char* name : others)
-        EXPECT_EQ(ReadBytes(In(name)), "not ours") << name;
-    EXPECT_TRUE(fs::is_directory(In("saved.saving-dir123"))) << "only regular files are removed";
+    for (const bool inPlace : {false, true}) {
+        SCOPED_TRACE(inPlace ? "rewritten in place" : "replaced");
+        TemporaryDirectory directory;
+        const fs::path saved = directory.Path / "saved";
+        WriteBytes(saved, "old");
+        if (inPlace)
+            fs::create_hard_link(saved, directory.Path / "second name");
+        const char* const leftovers[] = {"saved.saving-a1B2c3", "saved.saving-XXXXXX"};
+        const char* const others[] = {"saved.saving-toolong", "saved.backup", "other.saving-a1B2c3", "saved.a1B2c3"};
+        for (const char* name : leftovers)
+            WriteBytes(directory.Path / name, "left over");
+        for (const char* name : others)
+            WriteBytes(directory.Path / name, "not ours");
+        fs::create_directory(directory.Path / "saved.saving-dir123");
+        ASSERT_EQ(Save(saved, "new"), 0);
+        for (const char* name : leftovers)
+            EXPECT_FALSE(fs::exists(directory.Path / name)) << name;
+        for (const char* name : others)
+            EXPECT_EQ(ReadBytes(directory.Path / name), "not ours") << name;
+        EXPECT_TRUE(fs::is_directory(directory.Path / "saved.saving-dir123")) << "only regular files are removed";
+    }
 }
 
 // A save in a child process whose files may not grow past limit bytes; its fault's number.
