@@ -69,11 +69,9 @@ int16_t ChooseBase(WindowTable& windows)
         WindowWrite(windows, MessageWindow, "CHOOSE BASE");
         std::string answer;
         WindowPrompt(windows, MessageWindow, "(2/8/10/16)? ", answer);
-        int16_t base = 0;
-        bool ok = false;
-        CheckInteger(answer, base, ok);
-        if (ok && Offered(base))
-            return base;
+        const std::optional<int16_t> base = CheckInteger(answer);
+        if (base && Offered(*base))
+            return *base;
         Beep();
     }
 }

@@ -19,9 +19,9 @@ void PlayOneGame(DrillState& drill)
 {
     ClearRegion();
     CountGame(drill.AllTime);
-    MakeTasks(drill.FirstFactor, drill.SecondFactor, drill.Product);
+    drill.Tasks = MakeTasks();
     drill.GameStart = TimeOfDaySeconds();
-    AskTasks(drill.FirstFactor, drill.SecondFactor, drill.Product);
+    AskTasks(drill.Tasks);
     drill.GameTime = SecondsSince(drill.GameStart);
     ShowGameTime(drill.GameTime);
     Statistics& shown = drill.AllTime.Shown;

@@ -5,19 +5,14 @@
 #include <string>
 
 #include "statistics.h"
-
-constexpr int TaskCount = 5;
-
-using FactorTable = std::array<int16_t, TaskCount>;
+#include "tasks.h"
 
 struct DrillState {
     int16_t ArgumentCount = 0;
     std::string StatisticsFileName;
     RunStatistics AllTime;  // the hall of fame and the games played
     bool Playing = false;
-    FactorTable FirstFactor{};
-    FactorTable SecondFactor{};
-    FactorTable Product{};
+    TaskSet Tasks;  // the current game's
     double GameStart = 0;
     double GameTime = 0;
 };

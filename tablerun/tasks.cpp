@@ -1,6 +1,7 @@
 #include "tasks.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/console.h"
 #include "toolkit/intcheck.h"
@@ -14,61 +15,60 @@ constexpr int SmallFactorLimit = 5;  // two factors of 5 or less make too easy a
 constexpr int LowestProduct = 20;
 constexpr std::size_t TextLimit = 79;
 
-// Every draw takes two random numbers, whatever rule then rejects it.
-bool DrawTask(int16_t& a, int16_t& b)
+// One draw of two factors; none when a rule rejects it. Every draw takes two random numbers.
+std::optional<Task> DrawTask()
 {
-    a = static_cast<int16_t>(RandomBetween(LowestFactor, HighestFactor));
-    b = static_cast<int16_t>(RandomBetween(LowestFactor, HighestFactor));
+    const int a = RandomBetween(LowestFactor, HighestFactor);
+    const int b = RandomBetween(LowestFactor, HighestFactor);
     const bool bothSmall = a <= SmallFactorLimit && b <= SmallFactorLimit;
-    return a != b && !bothSmall && a * b >= LowestProduct;
+    if (a == b || bothSmall || a * b < LowestProduct)
+        return std::nullopt;
+    return Task{a, b, a * b};
 }
 
 }  // namespace
 
-void MakeTasks(FactorTable& firstFactor, FactorTable& secondFactor, FactorTable& product)
+TaskSet MakeTasks()
 {
-    for (int slot = 0; slot < TaskCount; ++slot) {
+    TaskSet tasks;
+    for (auto slot = tasks.begin(); slot != tasks.end(); ++slot) {
         for (;;) {
-            if (!DrawTask(firstFactor[slot], secondFactor[slot]))
-                continue;
-            product[slot] = static_cast<int16_t>(firstFactor[slot] * secondFactor[slot]);
-            if (std::find(product.begin(), product.begin() + slot, product[slot]) == product.begin() + slot)
+            const std::optional<Task> task = DrawTask();
+            const auto sameProduct = [&task](const Task& earlier) { return earlier.Product == task->Product; };
+            if (task && std::none_of(tasks.begin(), slot, sameProduct)) {
+                *slot = *task;
                 break;
+            }
         }
     }
+    return tasks;
 }
 
-void AskTasks(const FactorTable& firstFactor, const FactorTable& secondFactor, const FactorTable& product)
+void AskTasks(const TaskSet& tasks)
 {
-    for (int i = 0; i < TaskCount; ++i) {
-        const std::string prompt = IntegerText(firstFactor[i]) + " * " + IntegerText(secondFactor[i]) + " = ";
-        int16_t answer = 0;
-        for (;;) {
-            ReadInteger(prompt, answer);
-            if (answer == product[i])
-                break;
+    for (const Task& task : tasks) {
+        const std::string prompt = IntegerText(task.FirstFactor) + " * " + IntegerText(task.SecondFactor) + " = ";
+        while (ReadInteger(prompt) != task.Product) {
             Beep();
             WriteLine("ANSWER INCORRECT");
         }
     }
 }
 
-void ReadInteger(const std::string& prompt, int16_t& value)
+int ReadInteger(const std::string& prompt)
 {
     for (;;) {
         WriteText(std::string_view(prompt).substr(0, TextLimit));
         std::string line;
         ReadTextLine(line);
-        bool ok = false;
-        CheckInteger(std::string_view(line).substr(0, TextLimit), value, ok);
-        if (ok)
-            return;
+        if (const std::optional<int16_t> value = CheckInteger(line))
+            return *value;
         Beep();
         WriteLine("ERROR IN INTEGER VALUE");
     }
 }
 
-std::string IntegerText(int16_t value)
+std::string IntegerText(int value)
 {
     return std::to_string(value);
 }

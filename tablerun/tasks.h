@@ -1,16 +1,24 @@
 #pragma once
 // The five multiplication tasks of a game and the asking of them.
-#include <cstdint>
+#include <array>
 #include <string>
 
-#include "drill.h"
+constexpr int TaskCount = 5;
+
+struct Task {
+    int FirstFactor = 0;
+    int SecondFactor = 0;
+    int Product = 0;
+};
+
+using TaskSet = std::array<Task, TaskCount>;
 
 // Five tasks with factors 3 to 9, two different factors not both below 6,
 // products of at least 20, and no product twice.
-void MakeTasks(FactorTable& firstFactor, FactorTable& secondFactor, FactorTable& product);
+TaskSet MakeTasks();
 // Returns only when every task has been answered right.
-void AskTasks(const FactorTable& firstFactor, const FactorTable& secondFactor, const FactorTable& product);
-// Prompts until a valid 16-bit integer is typed; out: its value.
-void ReadInteger(const std::string& prompt, int16_t& value);
+void AskTasks(const TaskSet& tasks);
+// Prompts until a valid 16-bit integer is typed, and returns it.
+int ReadInteger(const std::string& prompt);
 // The decimal text of a value, "-" before a negative one.
-std::string IntegerText(int16_t value);
+std::string IntegerText(int value);

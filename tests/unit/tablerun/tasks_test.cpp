@@ -14,19 +14,17 @@ TEST(MakeTasks, EveryDrawKeepsTheRulesAndAllSixteenProductsOccur)
     std::set<std::pair<int, int>> pairs;
     for (uint64_t seed = 1; seed <= 2000; ++seed) {
         SeedRandom(seed);
-        FactorTable first{}, second{}, product{};
-        MakeTasks(first, second, product);
         std::set<int> seen;
-        for (int i = 0; i < TaskCount; ++i) {
-            const int a = first[i], b = second[i];
+        for (const Task& task : MakeTasks()) {
+            const int a = task.FirstFactor, b = task.SecondFactor;
             SCOPED_TRACE(testing::Message() << "seed " << seed << " task " << a << " * " << b);
             EXPECT_TRUE(a >= 3 && a <= 9 && b >= 3 && b <= 9);
             EXPECT_NE(a, b);
             EXPECT_TRUE(a >= 6 || b >= 6);
-            EXPECT_EQ(product[i], a * b);
-            EXPECT_GE(product[i], 20);
-            EXPECT_TRUE(seen.insert(product[i]).second) << "product repeated";
-            products.insert(product[i]);
+            EXPECT_EQ(task.Product, a * b);
+            EXPECT_GE(task.Product, 20);
+            EXPECT_TRUE(seen.insert(task.Product).second) << "product repeated";
+            products.insert(task.Product);
             pairs.insert({a, b});
         }
     }
@@ -35,9 +33,7 @@ TEST(MakeTasks, EveryDrawKeepsTheRulesAndAllSixteenProductsOccur)
 }
 
 // Task 1 is 7 * 8; the other four are answered right at once.
-const FactorTable First{7, 3, 4, 5, 6};
-const FactorTable Second{8, 7, 8, 9, 9};
-const FactorTable Products{56, 21, 32, 45, 54};
+const TaskSet Tasks{{{7, 8, 56}, {3, 7, 21}, {4, 8, 32}, {5, 9, 45}, {6, 9, 54}}};
 const char OtherAnswers[] = "21\r32\r45\r54\r";
 
 struct AnswerCase {
@@ -67,7 +63,7 @@ TEST(AskTasks, AnswersAreTakenOrRefusedWithTheBell)
         if (c.Verdict)
             FakeKeys("56\r");
         FakeKeys(OtherAnswers);
-        AskTasks(First, Second, Products);
+        AskTasks(Tasks);
         EXPECT_EQ(FakeKeysLeft(), 0);
         EXPECT_EQ(FakeRowText(3).substr(0, 12), ("7 * 8 = " + std::string(c.Typed) + "    ").substr(0, 12));
         if (!c.Verdict) {
@@ -87,7 +83,7 @@ TEST(AskTasks, AWrongTaskIsAskedAgainAsOftenAsNeededAndNothingFollowsTheLastAnsw
     StartDrillScreen();
     FakeKeys("1\r2\rx\r56\r");
     FakeKeys(OtherAnswers);
-    AskTasks(First, Second, Products);
+    AskTasks(Tasks);
     EXPECT_EQ(FakeBells(), 3);
     EXPECT_EQ(TrimmedRow(9), "7 * 8 = 56");
     EXPECT_EQ(TrimmedRow(13), "6 * 9 = 54");
@@ -102,7 +98,7 @@ TEST(AskTasks, TheGameClockCountsTheTimeSpentTyping)
     FakeKeys("56\r", 1500);
     FakeKeys(OtherAnswers);
     const long long before = FakeNowMs();
-    AskTasks(First, Second, Products);
+    AskTasks(Tasks);
     EXPECT_GE(FakeNowMs() - before, 1500 * 3);
 }
 

@@ -46,11 +46,11 @@ TEST(CheckInteger, AcceptsAndRejectsLikeTheTypedIntegerRules)
         {"99999999999999999999999999999999999999", false, 0},  // 38 digits: no overflow on the way
     };
     for (const IntegerCase& c : cases) {
-        int16_t value = 99;
-        bool ok = !c.Ok;
-        CheckInteger(c.Text, value, ok);
-        EXPECT_EQ(ok, c.Ok) << '"' << c.Text << '"';
-        EXPECT_EQ(value, c.Ok ? c.Value : 99) << '"' << c.Text << "\" leaves a rejected value untouched";
+        const std::optional<int16_t> value = CheckInteger(c.Text);
+        EXPECT_EQ(value.has_value(), c.Ok) << '"' << c.Text << '"';
+        if (c.Ok && value) {
+            EXPECT_EQ(*value, c.Value) << '"' << c.Text << '"';
+        }
     }
 }
 
