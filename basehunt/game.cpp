@@ -1,6 +1,9 @@
 #include "game.h"
 
+#include <algorithm>
+
 #include "base.h"
+#include "layout.h"
 #include "platform/console.h"
 #include "play.h"
 #include "toolkit/clock.h"
@@ -10,15 +13,15 @@
 int RunGuessingGame()
 {
     RunState run;
-    WindowTable windows = StandardWindows();
-    ProgramStart = TimeOfDaySeconds();
-    CheckCommandLine(run.ArgumentCount);
+    WindowTable windows = PlayScreenWindows();
+    run.ProgramStart = TimeOfDaySeconds();
+    run.ArgumentCount = CheckCommandLine();
     if (run.ArgumentCount > 0)
         return 0;
     SetTextMode(40);
     NormalColors();
     ShowBanner();
-    for (int16_t n = 1; n <= WindowCount; ++n)
+    for (int n = 1; n <= WindowCount; ++n)
         DrawFrame(windows, n);
     SeedRandomFromClock();
     run.ChosenBase = ChooseBase(windows);
@@ -26,11 +29,13 @@ int RunGuessingGame()
     run.TopScore = 0;
     do {
         ++run.GamesStarted;
-        PlayGame(windows, run.ChosenBase, run.GamesStarted, run.TopScore, run.Score, run.PlayAgain);
+        const GameResult game = PlayGame(windows, run.ChosenBase, run.GamesStarted, run.TopScore);
+        run.TopScore = std::max(run.TopScore, game.Score);
+        run.PlayAgain = game.PlayAgain;
     } while (run.PlayAgain);
     SetTextMode(80);
     WriteLineEnd();
-    ShowSummaryLine();
+    ShowSummaryLine(run.ProgramStart);
     return 0;
 }
 

@@ -17,8 +17,8 @@ constexpr int WholeNoteMs = 400;
 
 struct TuneNote {
     const char* Name;
-    int16_t Octave;
-    int16_t Length;
+    int Octave;
+    int Length;
 };
 
 const TuneNote Victory[] = {
@@ -51,13 +51,13 @@ double Power(double x, double y)
     return std::exp(y * std::log(x));
 }
 
-int NoteFrequency(int noteNumber, int16_t octave)
+int NoteFrequency(int noteNumber, int octave)
 {
     const int semitone = noteNumber + 12 * (octave - 2);
     return static_cast<int>(LowestPitch * Power(Power(2, 1.0 / 12), semitone));
 }
 
-void PlayNote(std::string_view name, int16_t octave, int16_t length)
+void PlayNote(std::string_view name, int octave, int length)
 {
     const int noteNumber = NoteNumber(name.substr(0, TextLimit));
     // A length below 1 would divide by zero or ask for a negative wait.

@@ -1,13 +1,12 @@
 #pragma once
 // Notes by name, octave and length on the speaker, and the victory tune.
-#include <cstdint>
 #include <string_view>
 
 // x to the power y, for x > 0.
 double Power(double x, double y);
 // The frequency in whole Hz of a note number (1 for c to 12 for b) in an octave; middle c starts octave 4.
-int NoteFrequency(int noteNumber, int16_t octave);
+int NoteFrequency(int noteNumber, int octave);
 // Sounds a note such as "c", "a " or "f#" for 400 / length ms, then 20 ms of
 // silence. A name that is no note ends the run as a program error.
-void PlayNote(std::string_view name, int16_t octave, int16_t length);
+void PlayNote(std::string_view name, int octave, int length);
 void VictoryTune();

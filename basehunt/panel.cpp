@@ -3,14 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "layout.h"
 #include "platform/console.h"
 #include "toolkit/clock.h"
 #include "toolkit/startup.h"
 
 namespace {
 
-constexpr int16_t ScoreWindow = 2;
-constexpr int16_t BaseWindow = 3;
 constexpr int FigureColumn = 9;
 constexpr int FigureWidth = 4;
 constexpr int GuessesRow = 1;
@@ -22,7 +21,7 @@ constexpr int FullScore = 410;
 constexpr int PointsPerGuess = 10;
 
 struct BaseName {
-    int16_t Base;
+    int Base;
     const char* Name;
 };
 
@@ -33,7 +32,7 @@ const BaseName BaseNames[] = {
     {16, "HEXADECIMAL"},
 };
 
-const char* NameOfBase(int16_t base)
+const char* NameOfBase(int base)
 {
     for (const BaseName& b : BaseNames)
         if (b.Base == base)
@@ -55,7 +54,7 @@ void WriteFigure(int row, long value)
 
 }  // namespace
 
-void ShowBoardLabels(WindowTable& windows, int16_t base)
+void ShowBoardLabels(WindowTable& windows, int base)
 {
     ClearWindow(windows, ScoreWindow);
     WriteAt(1, GuessesRow, "GUESSES:");
@@ -69,33 +68,32 @@ void ShowBoardLabels(WindowTable& windows, int16_t base)
     WriteAt(1, 2, NameOfBase(base));
 }
 
-int32_t GameSeconds(double gameStart)
+int GameSeconds(double gameStart)
 {
     // Counted in whole hundredths, as the clock gives them, so an exact half is exact.
     const long long hundredths = std::llround(SecondsSince(gameStart) * 100);
-    return static_cast<int32_t>((hundredths + 50) / 100);
+    return static_cast<int>((hundredths + 50) / 100);
 }
 
-int16_t ScoreFor(int16_t guessCount, int32_t seconds)
+int ScoreFor(int guessCount, int seconds)
 {
-    const long score = FullScore - static_cast<long>(PointsPerGuess) * guessCount - seconds;
-    return static_cast<int16_t>(std::max(score, 0L));
+    return std::max(FullScore - PointsPerGuess * guessCount - seconds, 0);
 }
 
-int16_t ShowScorePanel(WindowTable& windows, int16_t guessCount, double gameStart)
+int ShowScorePanel(const WindowTable& windows, int guessCount, double gameStart)
 {
     EnterWindow(windows, ScoreWindow);
     WriteFigure(GuessesRow, guessCount);
-    const int32_t seconds = GameSeconds(gameStart);
+    const int seconds = GameSeconds(gameStart);
     WriteFigure(TimeRow, seconds);
-    const int16_t score = ScoreFor(guessCount, seconds);
+    const int score = ScoreFor(guessCount, seconds);
     HighlightColors();
     WriteFigure(ScoreRow, score);
     NormalColors();
     return score;
 }
 
-void ShowTopScore(WindowTable& windows, int16_t topScore)
+void ShowTopScore(const WindowTable& windows, int topScore)
 {
     EnterWindow(windows, ScoreWindow);
     WriteFigure(TopRow, topScore);

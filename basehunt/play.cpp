@@ -3,17 +3,16 @@
 #include <string>
 
 #include "base.h"
+#include "layout.h"
 #include "notes.h"
 #include "panel.h"
 #include "platform/console.h"
+#include "platform/pc_colors.h"
 #include "toolkit/clock.h"
 #include "toolkit/startup.h"
 
 namespace {
 
-constexpr int16_t MessageWindow = 1;
-constexpr int16_t EchoWindow = 4;
-constexpr int16_t AgainWindow = 5;
 constexpr int32_t Lowest = 256;
 constexpr int32_t HighestInBinary = 2047;  // 11 binary digits fill the guess line
 constexpr int32_t Highest = 4095;
@@ -21,94 +20,96 @@ constexpr int32_t Highest = 4095;
 constexpr int Esc = 27;
 constexpr int ExtendedKey = 0;
 constexpr int F3 = 61;
-constexpr int BlinkingYellow = 14 + 128;
-
-void SetUpBoard(WindowTable& windows, int16_t base, int16_t gameNumber, int16_t& topScore, int16_t score)
+void SetUpBoard(WindowTable& windows, int base, int gameNumber, int topScore)
 {
     ClearWindow(windows, MessageWindow);
     ClearWindow(windows, EchoWindow);
     ClearWindow(windows, AgainWindow);
     ShowBoardLabels(windows, base);
-    if (gameNumber <= 1)
-        return;
-    if (score > topScore)
-        topScore = score;
-    ShowTopScore(windows, topScore);
+    if (gameNumber > 1)
+        ShowTopScore(windows, topScore);
 }
 
 // The two wrong answers and the low or high "c" each sounds.
 struct Verdict {
     const char* Text;
-    int16_t Octave;
-    int16_t Length;
+    int Octave;
+    int Length;
 };
 
 const Verdict TooSmall{"TOO SMALL", 3, 4};
 const Verdict TooLarge{"TOO LARGE", 5, 8};
 
-// Writes the verdict on guess and sounds it; true when the guess is right.
-// The score is fixed before the sound, so the tune's time does not count.
-bool Answer(WindowTable& windows, int32_t guess, int32_t hidden, int16_t guessCount, double gameStart,
-            int16_t& score)
+// What the guess is after the verdict on it: right or not, and the score the panel then shows.
+struct Answered {
+    bool Right;
+    int Score;
+};
+
+// Writes the verdict on guess and sounds it. The score is fixed before the sound, so the
+// tune's time does not count.
+Answered Answer(WindowTable& windows, int32_t guess, int32_t hidden, int guessCount, double gameStart)
 {
     if (guess == hidden) {
         WindowWrite(windows, MessageWindow, "RIGHT");
-        score = ShowScorePanel(windows, guessCount, gameStart);
+        const int score = ShowScorePanel(windows, guessCount, gameStart);
         VictoryTune();
-        return true;
+        return Answered{true, score};
     }
     const Verdict& verdict = guess < hidden ? TooSmall : TooLarge;
     WindowWrite(windows, MessageWindow, verdict.Text);
-    score = ShowScorePanel(windows, guessCount, gameStart);
+    const int score = ShowScorePanel(windows, guessCount, gameStart);
     PlayNote("c", verdict.Octave, verdict.Length);
-    return false;
+    return Answered{false, score};
 }
 
 }  // namespace
 
-void PlayGame(WindowTable& windows, int16_t base, int16_t gameNumber, int16_t& topScore, int16_t& score,
-              bool& playAgain)
+GameResult PlayGame(WindowTable& windows, int base, int gameNumber, int topScore)
 {
-    SetUpBoard(windows, base, gameNumber, topScore, score);
+    SetUpBoard(windows, base, gameNumber, topScore);
     const int32_t hidden = RandomBetween(Lowest, base == 2 ? HighestInBinary : Highest);
-    int16_t guessCount = 0;
+    int guessCount = 0;
     FlushKeyboard();
     const double gameStart = TimeOfDaySeconds();
-    bool right = false;
-    while (!right) {
-        score = ShowScorePanel(windows, guessCount, gameStart);
+    Answered answered{false, 0};
+    while (!answered.Right) {
+        ShowScorePanel(windows, guessCount, gameStart);
         const int32_t guess = ReadGuess(windows, base, guessCount, gameStart);
         if (base != 10)
             WindowWrite(windows, EchoWindow, std::to_string(guess));
         ++guessCount;
-        right = Answer(windows, guess, hidden, guessCount, gameStart, score);
+        answered = Answer(windows, guess, hidden, guessCount, gameStart);
     }
-    playAgain = AskAgain(windows);
+    return GameResult{answered.Score, AskAgain(windows)};
 }
 
-int32_t ReadGuess(WindowTable& windows, int16_t base, int16_t guessCount, double gameStart)
+int32_t ReadGuess(WindowTable& windows, int base, int guessCount, double gameStart)
 {
     for (;;) {
-        std::string line;
-        WindowPrompt(windows, MessageWindow, "YOUR GUESS? ", line);
+        std::string line = WindowPrompt(windows, MessageWindow, "YOUR GUESS? ");
         // An empty line is refused as a blank rather than read as 0.
         if (line.empty())
             line = " ";
-        const int32_t guess = ParseInBase(windows, line, base);
+        const NumberRead guess = ParseInBase(line, base);
+        if (!guess.Value) {
+            WindowWrite(windows, MessageWindow, guess.Refusal);
+            Beep();
+        }
         ShowScorePanel(windows, guessCount, gameStart);
-        if (guess != -1)
-            return guess;
+        if (guess.Value)
+            return *guess.Value;
     }
 }
 
-bool AskAgain(WindowTable& windows)
+bool AskAgain(const WindowTable& windows)
 {
     EnterWindow(windows, AgainWindow);
     MoveCursor(1, 1);
     WriteText("AGAIN:");
     MoveCursor(1, 2);
     WriteText("QUIT: ESC");
-    SetForeground(BlinkingYellow);
+    SetForeground(Yellow + Blink);
     MoveCursor(8, 1);
     WriteText("F3");
     NormalColors();

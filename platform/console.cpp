@@ -64,6 +64,11 @@ bool ConsoleIsScreen()
     return IsScreen;
 }
 
+int ScreenColumns()
+{
+    return Screen.Columns;
+}
+
 bool StandardOutputIsTerminal()
 {
     return DeviceStandardOutputIsTerminal();

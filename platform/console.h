@@ -11,6 +11,7 @@ struct ScreenModel;
 // written as plain text: help and usage texts can be piped.
 void SetTextMode(int columns);  // 40 or 80
 bool ConsoleIsScreen();         // a text mode has been set
+int ScreenColumns();            // of the mode set: 40 or 80
 bool StandardOutputIsTerminal();
 
 void SetTextRegion(int left, int top, int right, int bottom);  // screen positions

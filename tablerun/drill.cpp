@@ -34,8 +34,8 @@ void PlayOneGame(DrillState& drill)
 int RunDrill()
 {
     DrillState drill;
-    ProgramStart = TimeOfDaySeconds();
-    CheckCommandLine(drill.ArgumentCount);
+    drill.ProgramStart = TimeOfDaySeconds();
+    drill.ArgumentCount = CheckCommandLine();
     if (drill.ArgumentCount >= 1)
         return 0;
     SetTextMode(80);
@@ -47,31 +47,25 @@ int RunDrill()
     // A run ended by closing its terminal or by a kill from elsewhere keeps its games too.
     WhenEndedBySignal([&drill] { WriteStatistics(drill.StatisticsFileName, drill.AllTime); });
     SeedRandomFromClock();
-    for (;;) {
-        AskReady(drill.Playing);
-        if (!drill.Playing)
-            break;
+    while (AskReady())
         PlayOneGame(drill);
-    }
     SaveStatistics(drill.StatisticsFileName, drill.AllTime);
     WhenEndedBySignal({});
-    ShowSummaryLine();
+    ShowSummaryLine(drill.ProgramStart);
     return 0;
 }
 
-void AskReady(bool& playing)
+bool AskReady()
 {
     WriteLine("PRESS G WHEN READY TO GO, PRESS E TO EXIT");
     for (;;) {
         switch (ReadKeyCode()) {
         case 'g':
         case 'G':
-            playing = true;
-            return;
+            return true;
         case 'e':
         case 'E':
-            playing = false;
-            return;
+            return false;
         default:
             break;
         }

@@ -8,10 +8,10 @@
 #include "tasks.h"
 
 struct DrillState {
-    int16_t ArgumentCount = 0;
+    double ProgramStart = 0;  // time of day the run began
+    int ArgumentCount = 0;
     std::string StatisticsFileName;
     RunStatistics AllTime;  // the hall of fame and the games played
-    bool Playing = false;
     TaskSet Tasks;  // the current game's
     double GameStart = 0;
     double GameTime = 0;
@@ -20,5 +20,5 @@ struct DrillState {
 // The whole run, from the command line to the summary line; returns the exit code.
 int RunDrill();
 void ShowBanner();
-// Waits for G (Playing true) or E (false); other keys are ignored silently.
-void AskReady(bool& playing);
+// Waits for G (true: play) or E (false: end); other keys are ignored silently.
+bool AskReady();

@@ -4,7 +4,6 @@
 
 #include "platform/clock.h"
 #include "platform/console.h"
-#include "startup.h"
 
 namespace {
 
@@ -73,9 +72,9 @@ double RealMod(double dividend, double divisor)
     return std::trunc(dividend - divisor * RealDiv(dividend, divisor));
 }
 
-void ShowElapsed()
+void ShowElapsed(double programStart)
 {
-    const double n = std::floor(SecondsSince(ProgramStart) * 100 + 0.5);
+    const double n = std::floor(SecondsSince(programStart) * 100 + 0.5);
     const double cc = std::fmod(n, 100);
     double s = std::floor(n / 100);
     const double hh = RealDiv(s, 3600);
@@ -93,11 +92,11 @@ void ShowElapsed()
     WriteTwoDigits(cc);
 }
 
-void ShowSummaryLine()
+void ShowSummaryLine(double programStart)
 {
     WriteChar(' ');
     ShowDateLine();
     WriteText("   ");
-    ShowElapsed();
+    ShowElapsed(programStart);
     WriteLineEnd();
 }

@@ -12,7 +12,8 @@ void ShowDateLine();
 double RealDiv(double dividend, double divisor);
 // Whole remainder with the dividend's sign.
 double RealMod(double dividend, double divisor);
-// "ELAPSED: hh:mm:ss.cc" since ProgramStart.
-void ShowElapsed();
-// The summary line that ends a played run: a blank, the date line, three blanks, the elapsed time.
-void ShowSummaryLine();
+// "ELAPSED: hh:mm:ss.cc" since programStart, a time of day.
+void ShowElapsed(double programStart);
+// The summary line that ends a played run: a blank, the date line, three blanks, the time
+// elapsed since programStart.
+void ShowSummaryLine(double programStart);

@@ -10,8 +10,6 @@
 #include "platform/speaker.h"
 #include "platform/clock.h"
 
-double ProgramStart = 0;
-
 namespace {
 
 std::mt19937_64 Generator;
@@ -41,17 +39,14 @@ std::vector<std::string> SplitArguments(const char* tail)
 
 }  // namespace
 
-void CheckCommandLine(int16_t& argumentCount)
+int CheckCommandLine()
 {
     const std::vector<std::string> arguments = SplitArguments(CommandTail());
-    argumentCount = static_cast<int16_t>(arguments.size());
-    if (arguments.empty())
-        return;
-    if (arguments.size() == 1 && arguments[0] == "?") {
+    if (arguments.size() == 1 && arguments[0] == "?")
         ShowHelp();
-        return;
-    }
-    ShowUsage();
+    else if (!arguments.empty())
+        ShowUsage();
+    return static_cast<int>(arguments.size());
 }
 
 void ShowUsageOf(const char* programName)

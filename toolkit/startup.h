@@ -2,13 +2,10 @@
 // Start-up conventions and the small console routines both games share.
 #include <cstdint>
 
-// Seconds since midnight at which the run began; set first thing in main.
-extern double ProgramStart;
-
 // Splits the command tail into arguments at every character of code 32 or
 // less; shows the help text for a lone "?" and the usage text (which ends the
-// run) for anything else. Out: the number of arguments.
-void CheckCommandLine(int16_t& argumentCount);
+// run) for anything else. Returns the number of arguments.
+int CheckCommandLine();
 
 // Each program defines these with its own texts.
 void ShowHelp();

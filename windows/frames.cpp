@@ -2,15 +2,15 @@
 #include <string>
 
 #include "platform/console.h"
-#include "platform/screen.h"
 #include "platform/program.h"
+#include "platform/screen.h"
 #include "windows.h"
 
 namespace {
 
 // Bounds of the largest screen: the tests hold in 40-column mode too.
-constexpr int LastColumn = 80;
-constexpr int LastRow = 25;
+constexpr int LastColumn = ScreenMaxColumns;
+constexpr int LastRow = ScreenRows;
 
 constexpr unsigned char TopLeft = 201;
 constexpr unsigned char TopRight = 187;
@@ -19,13 +19,13 @@ constexpr unsigned char BottomRight = 188;
 constexpr unsigned char Horizontal = 205;
 constexpr unsigned char Vertical = 186;
 
-bool KnownWindow(int16_t n)
+bool KnownWindow(int n)
 {
     return n >= 1 && n <= WindowCount;
 }
 
 // A wrong table or a wrong window number: the line goes where the cursor is, and the run ends.
-[[noreturn]] void OutOfBounds(const char* what, int16_t n)
+[[noreturn]] void OutOfBounds(const char* what, int n)
 {
     WriteLine(std::string("Program error: ") + what + std::to_string(n) + " out of bounds");
     EndProgram(0);
@@ -54,33 +54,22 @@ void PutAt(int column, int row, unsigned char code)
 
 }  // namespace
 
-WindowTable StandardWindows()
+int InteriorWidth(const WindowRecord& window)
 {
-    return WindowTable{{
-        {1, 2, 26, 25, 0},    // messages and prompts
-        {27, 2, 40, 11, 0},   // score panel
-        {27, 12, 40, 15, 0},  // base panel
-        {27, 16, 40, 18, 0},  // last guess in decimal
-        {27, 19, 40, 22, 0},  // again or quit
-    }};
+    return window.Right - window.Left - 1;
 }
 
-int16_t InteriorWidth(const WindowRecord& window)
+int InteriorHeight(const WindowRecord& window)
 {
-    return static_cast<int16_t>(window.Right - window.Left - 1);
+    return window.Bottom - window.Top - 1;
 }
 
-int16_t InteriorHeight(const WindowRecord& window)
-{
-    return static_cast<int16_t>(window.Bottom - window.Top - 1);
-}
-
-void DrawFrame(WindowTable& windows, int16_t n)
+void DrawFrame(const WindowTable& windows, int n)
 {
     if (!KnownWindow(n) || !FrameFits(windows[n - 1]))
         OutOfBounds("Window frame ", n);
     const WindowRecord& w = windows[n - 1];
-    SetTextRegion(1, 1, ConsoleScreen().Columns, LastRow);
+    SetTextRegion(1, 1, ScreenColumns(), LastRow);
     for (int column = w.Left + 1; column < w.Right; ++column) {
         PutAt(column, w.Top, Horizontal);
         PutAt(column, w.Bottom, Horizontal);
@@ -96,7 +85,7 @@ void DrawFrame(WindowTable& windows, int16_t n)
     MoveCursor(w.Left + 1, w.Top + 1);
 }
 
-void EnterWindow(WindowTable& windows, int16_t n)
+void EnterWindow(const WindowTable& windows, int n)
 {
     if (!KnownWindow(n) || !InteriorFits(windows[n - 1]))
         OutOfBounds("Window ", n);
@@ -104,7 +93,7 @@ void EnterWindow(WindowTable& windows, int16_t n)
     SetTextRegion(w.Left + 1, w.Top + 1, w.Right - 1, w.Bottom - 1);
 }
 
-void ClearWindow(WindowTable& windows, int16_t n)
+void ClearWindow(WindowTable& windows, int n)
 {
     EnterWindow(windows, n);
     ClearRegion();

@@ -22,23 +22,22 @@ std::string CutToCapacity(std::string_view text, int capacity)
 
 }  // namespace
 
-void ScrollWindow(WindowTable& windows, int16_t n)
+void ScrollWindow(const WindowTable& windows, int n)
 {
     MoveCursor(1, 1);
     DeleteLine();
     MoveCursor(1, InteriorHeight(windows[n - 1]));
 }
 
-void PlaceNewLine(WindowTable& windows, int16_t n, int16_t& row)
+int PlaceNewLine(const WindowTable& windows, int n)
 {
     const WindowRecord& w = windows[n - 1];
     if (w.LinesUsed < InteriorHeight(w)) {
-        row = static_cast<int16_t>(w.LinesUsed + 1);
-        MoveCursor(1, row);
-        return;
+        MoveCursor(1, w.LinesUsed + 1);
+        return w.LinesUsed + 1;
     }
     ScrollWindow(windows, n);
-    row = InteriorHeight(w);
+    return InteriorHeight(w);
 }
 
 void CompleteLine(WindowRecord& window)
@@ -47,7 +46,7 @@ void CompleteLine(WindowRecord& window)
         ++window.LinesUsed;
 }
 
-void WindowWrite(WindowTable& windows, int16_t n, std::string_view text)
+void WindowWrite(WindowTable& windows, int n, std::string_view text)
 {
     EnterWindow(windows, n);
     const WindowRecord& w = windows[n - 1];
@@ -59,8 +58,7 @@ void WindowWrite(WindowTable& windows, int16_t n, std::string_view text)
     // A one-column window would have empty lines; it gets one character a line instead.
     const std::size_t lineWidth = std::max(width - 1, 1);
     for (std::size_t start = 0; start < line.size(); start += lineWidth) {
-        int16_t row = 0;
-        PlaceNewLine(windows, n, row);
+        PlaceNewLine(windows, n);
         WriteText(std::string_view(line).substr(start, lineWidth));
         CompleteLine(windows[n - 1]);
     }

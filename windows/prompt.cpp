@@ -12,12 +12,12 @@ constexpr int ExtendedKey = 0;
 constexpr int Backspace = 8;
 constexpr int FirstPrintable = 32;
 
-// The line being edited: K characters on row R, the answer the last K - P of them.
+// The line being edited: the prompt, then the answer typed after it.
 struct PromptLine {
     int Row;
-    int Width;  // interior width W
-    int Used;   // K
-    int PromptLength;
+    int Width;         // the window's interior width
+    int Used;          // characters on the line, prompt and answer
+    int PromptLength;  // the answer is the characters after these
 };
 
 [[noreturn]] void PromptTooLong()
@@ -40,7 +40,7 @@ void EraseLast(PromptLine& line, std::string& answer)
     answer.pop_back();
 }
 
-// Column W stays empty, so at most W - 1 characters stand on the line.
+// The last column stays empty, so at most Width - 1 characters stand on the line.
 void Append(PromptLine& line, std::string& answer, int code)
 {
     if (line.Used >= line.Width - 1) {
@@ -74,21 +74,19 @@ bool TakeKey(PromptLine& line, std::string& answer)
 
 }  // namespace
 
-void WindowPrompt(WindowTable& windows, int16_t n, std::string_view prompt, std::string& answer)
+std::string WindowPrompt(WindowTable& windows, int n, std::string_view prompt)
 {
     prompt = prompt.substr(0, TextLimit);
     EnterWindow(windows, n);
-    PromptLine line{0, InteriorWidth(windows[n - 1]), static_cast<int>(prompt.size()),
-                    static_cast<int>(prompt.size())};
-    int16_t row = 0;
-    PlaceNewLine(windows, n, row);
-    line.Row = row;
+    const int promptLength = static_cast<int>(prompt.size());
+    PromptLine line{PlaceNewLine(windows, n), InteriorWidth(windows[n - 1]), promptLength, promptLength};
     if (line.PromptLength >= line.Width)
         PromptTooLong();
     WriteText(prompt);
     FlushKeyboard();
-    answer.clear();
+    std::string answer;
     while (TakeKey(line, answer)) {
     }
     CompleteLine(windows[n - 1]);
+    return answer;
 }

@@ -3,6 +3,7 @@
 // command line (frame, interior, prompt, note), through the real device layer.
 #include <string>
 
+#include "basehunt/layout.h"
 #include "basehunt/notes.h"
 #include "platform/console.h"
 #include "platform/program.h"
@@ -12,10 +13,10 @@
 int main(int argc, char** argv)
 {
     const std::string fault = argc > 1 ? argv[1] : "";
-    WindowTable windows = StandardWindows();
+    WindowTable windows = PlayScreenWindows();
     SetTextMode(40);
     NormalColors();
-    for (int16_t n = 1; n <= WindowCount; ++n)
+    for (int n = 1; n <= WindowCount; ++n)
         DrawFrame(windows, n);
     MoveCursor(1, 1);
     if (fault == "frame") {
@@ -26,8 +27,7 @@ int main(int argc, char** argv)
         EnterWindow(windows, 2);
     } else if (fault == "prompt") {
         WindowWrite(windows, 1, "CHOOSE BASE");
-        std::string answer;
-        WindowPrompt(windows, 1, std::string(24, '?'), answer);
+        WindowPrompt(windows, 1, std::string(24, '?'));
     } else if (fault == "note") {
         EnterWindow(windows, 1);
         MoveCursor(1, 2);

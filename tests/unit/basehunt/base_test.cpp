@@ -10,8 +10,8 @@ namespace {
 struct ParseCase {
     const char* Text;
     int Base;
-    int32_t Result;
-    const char* Message;  // the line written to window 1; "" for none
+    int32_t Result;       // -1: no number
+    const char* Refusal;  // why not; "" for a number
 };
 
 TEST(ParseInBase, EdgeCases)
@@ -49,33 +49,26 @@ TEST(ParseInBase, EdgeCases)
     };
     for (const ParseCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "\"" << c.Text << "\" in base " << c.Base);
-        WindowTable windows = FreshPlayScreen();
-        EXPECT_EQ(ParseInBase(windows, c.Text, static_cast<int16_t>(c.Base)), c.Result);
-        const bool refused = c.Message[0] != '\0';
-        EXPECT_EQ(InteriorRow(windows, 1, 1).substr(0, std::string(c.Message).size()), c.Message);
-        EXPECT_EQ(windows[0].LinesUsed, refused ? 1 : 0);
-        EXPECT_EQ(FakeBells(), refused ? 1 : 0);
+        const NumberRead read = ParseInBase(c.Text, c.Base);
+        EXPECT_EQ(read.Value.value_or(-1), c.Result);
+        EXPECT_EQ(read.Refusal, c.Refusal);
     }
 }
 
 TEST(ParseInBase, OnlyTheFirst79CharactersAreRead)
 {
-    WindowTable windows = FreshPlayScreen();
     // 79 zeros then a stray letter: the letter is never looked at.
-    EXPECT_EQ(ParseInBase(windows, std::string(79, '0') + "x", 10), 0);
-    EXPECT_EQ(FakeBells(), 0);
-    EXPECT_EQ(ParseInBase(windows, std::string(78, '0') + "7x", 10), 7);
+    EXPECT_EQ(ParseInBase(std::string(79, '0') + "x", 10).Value, 0);
+    EXPECT_EQ(ParseInBase(std::string(78, '0') + "7x", 10).Value, 7);
 }
 
 TEST(ParseInBase, EveryBaseFromTwoToThirtyTwoReadsItsDigits)
 {
-    WindowTable windows = FreshPlayScreen();
     for (int base = 2; base <= 32; ++base) {
         const char highest = "0123456789ABCDEFGHIJKLMNOPQRSTUV"[base - 1];
         const std::string text = std::string(1, highest) + "0";
-        EXPECT_EQ(ParseInBase(windows, text, static_cast<int16_t>(base)), (base - 1) * base) << "base " << base;
+        EXPECT_EQ(ParseInBase(text, base).Value, (base - 1) * base) << "base " << base;
     }
-    EXPECT_EQ(FakeBells(), 0);
 }
 
 TEST(ChooseBase, AsksAgainWithABeepUntilTheAnswerIsAnOfferedBase)
@@ -100,7 +93,7 @@ TEST(ChooseBase, TakesEachOfferedBaseWithSignsAndZerosAllowed)
 {
     const struct {
         const char* Typed;
-        int16_t Base;
+        int Base;
     } answers[] = {{"2", 2}, {"8", 8}, {"10", 10}, {"+16", 16}, {"008", 8}};
     for (auto a : answers) {
         WindowTable windows = FreshPlayScreen();

@@ -15,7 +15,7 @@ unsigned char CodeAt(int column, int row)
 
 void DrawAllFrames(WindowTable& windows)
 {
-    for (int16_t n = 1; n <= WindowCount; ++n)
+    for (int n = 1; n <= WindowCount; ++n)
         DrawFrame(windows, n);
 }
 

@@ -19,7 +19,7 @@ TEST(PlayNote, SoundsTheNoteForItsLengthThenTwentyMillisecondsOfSilence)
 {
     const struct {
         const char* Name;
-        int16_t Octave, Length;
+        int Octave, Length;
         int Frequency;
         long long Ms;
     } notes[] = {

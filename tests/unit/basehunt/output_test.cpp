@@ -42,7 +42,7 @@ TEST(WindowWrite, OneTextIntoAnEmptyWindow)
     for (const WriteCase& c : cases) {
         SCOPED_TRACE(c.What);
         WindowTable windows = FreshPlayScreen();
-        WindowWrite(windows, static_cast<int16_t>(c.Window), c.Text);
+        WindowWrite(windows, c.Window, c.Text);
         for (std::size_t row = 0; row < c.Shown.size(); ++row)
             EXPECT_EQ(InteriorLine(windows, c.Window, static_cast<int>(row) + 1), c.Shown[row]) << "row " << row + 1;
         EXPECT_EQ(windows[c.Window - 1].LinesUsed, c.LinesUsed);

@@ -23,7 +23,7 @@ bool Normal(int column, int row)
 TEST(ShowBoardLabels, LabelsTheScorePanelAndNamesTheBase)
 {
     const struct {
-        int16_t Base;
+        int Base;
         const char* Name;
     } bases[] = {{2, "BINARY"}, {8, "OCTAL"}, {10, "DECIMAL"}, {16, "HEXADECIMAL"}, {12, ""}};
     for (auto b : bases) {
@@ -49,9 +49,9 @@ TEST(ShowBoardLabels, LabelsTheScorePanelAndNamesTheBase)
 TEST(ScoreFor, FourHundredTenLessTenAGuessAndOneASecondNeverBelowZero)
 {
     const struct {
-        int16_t Guesses;
+        int Guesses;
         int32_t Seconds;
-        int16_t Score;
+        int Score;
     } cases[] = {{0, 0, 410}, {1, 0, 400}, {3, 25, 355}, {40, 10, 0}, {41, 0, 0}, {41, 1, 0},
                  {200, 0, 0}, {0, 409, 1}, {0, 411, 0}, {0, 86399, 0}};
     for (auto c : cases)

@@ -1,19 +1,19 @@
 #pragma once
 // The play screen on the test double: 40 columns, normal colours, the five
-// standard windows (frames not drawn unless a test draws them).
+// play-screen windows (frames not drawn unless a test draws them).
 #include <string>
 
 #include "double/fake_device.h"
 #include "platform/console.h"
 #include "toolkit/startup.h"
-#include "windows/windows.h"
+#include "basehunt/layout.h"
 
 inline WindowTable FreshPlayScreen()
 {
     FakeReset();
     SetTextMode(40);
     NormalColors();
-    return StandardWindows();
+    return PlayScreenWindows();
 }
 
 // Interior row `row` of window n, all its columns.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -13,7 +14,7 @@ constexpr int Enter = 13, Esc = 27, F1 = 59, F3 = 61, Up = 72, Left = 75;
 constexpr uint64_t Seed = 1989;
 
 // The number the next game hides, drawn the way the game draws it.
-int32_t NextHiddenNumber(int16_t base)
+int32_t NextHiddenNumber(int base)
 {
     SeedRandom(Seed);
     const int32_t hidden = RandomBetween(256, base == 2 ? 2047 : 4095);
@@ -28,15 +29,19 @@ void TypeGuess(const std::string& typed, int afterMs = 0)
     FakeKey(Enter);
 }
 
+// Games as the run plays them: the best final score so far is the next game's top score.
 struct Game {
     WindowTable Windows = FreshPlayScreen();
-    int16_t TopScore = 0;
-    int16_t Score = 0;
+    int TopScore = 0;
+    int Score = 0;
     bool PlayAgain = false;
 
-    void Play(int16_t base, int16_t gameNumber)
+    void Play(int base, int gameNumber)
     {
-        PlayGame(Windows, base, gameNumber, TopScore, Score, PlayAgain);
+        const GameResult result = PlayGame(Windows, base, gameNumber, TopScore);
+        Score = result.Score;
+        PlayAgain = result.PlayAgain;
+        TopScore = std::max(TopScore, Score);
     }
 };
 
@@ -114,7 +119,7 @@ TEST(PlayGame, TheBoardStartsAtZeroTimeAndFullScore)
 TEST(PlayGame, BaseTenLeavesTheEchoEmptyOtherBasesEchoInDecimal)
 {
     const struct {
-        int16_t Base;
+        int Base;
         const char* Typed;
         const char* Echo;
     } cases[] = {{16, "100", "256"}, {8, "777", "511"}, {2, "11111111111", "2047"}, {10, "4096", ""}};
@@ -187,11 +192,11 @@ TEST(PlayGame, TheTopScoreIsTheBestFinalScoreOfTheEarlierGames)
     Game game;
     const struct {
         int WrongGuesses;
-        int16_t FinalScore;
+        int FinalScore;
         const char* TopShown;
     } games[] = {{2, 380, "TOP:        "}, {0, 400, "TOP:     380"}, {5, 349, "TOP:     400"}, {0, 400, "TOP:     400"}};
     // Each wrong guess's tone takes 120 ms: five of them cost a second.
-    for (int16_t n = 1; n <= 4; ++n) {
+    for (int n = 1; n <= 4; ++n) {
         SCOPED_TRACE(n);
         const auto& g = games[n - 1];
         const int32_t hidden = NextHiddenNumber(10);

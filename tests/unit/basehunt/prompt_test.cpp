@@ -11,9 +11,7 @@ constexpr int Up = 72, F1 = 59, Delete = 83;
 
 std::string AskGuess(WindowTable& windows)
 {
-    std::string answer = "old";
-    WindowPrompt(windows, 1, "YOUR GUESS? ", answer);
-    return answer;
+    return WindowPrompt(windows, 1, "YOUR GUESS? ");
 }
 
 TEST(WindowPrompt, TypedCharactersFollowThePromptOnANewLine)
@@ -119,9 +117,7 @@ TEST(WindowPrompt, APromptOfWidthLessOneLeavesNoRoom)
 {
     WindowTable windows = FreshPlayScreen();
     FakeKeys("ab\r");
-    std::string answer;
-    WindowPrompt(windows, 1, Repeat('?', 23), answer);
-    EXPECT_EQ(answer, "");
+    EXPECT_EQ(WindowPrompt(windows, 1, Repeat('?', 23)), "");
     EXPECT_EQ(FakeBells(), 2);
     EXPECT_EQ(InteriorRow(windows, 1, 1), Repeat('?', 23) + " ");
 }
@@ -131,9 +127,8 @@ TEST(WindowPrompt, APromptAsWideAsTheWindowIsAProgramError)
     WindowTable windows = FreshPlayScreen();
     WindowWrite(windows, 1, "CHOOSE BASE");
     FakeKeys("1\r");
-    std::string answer;
     try {
-        WindowPrompt(windows, 1, Repeat('?', 24), answer);
+        WindowPrompt(windows, 1, Repeat('?', 24));
         FAIL() << "the run goes on";
     } catch (const ProgramEnded& end) {
         EXPECT_EQ(end.ExitCode, 0);

@@ -39,10 +39,10 @@ TEST(ShowElapsed, CountsFromTheProgramStartAcrossMidnight)
     for (const ElapsedCase& c : cases) {
         FakeReset();
         FakeSetTimeOfDay(c.StartHour, c.StartMinute, c.StartSecond, c.StartHundredths);
-        ProgramStart = TimeOfDaySeconds();
+        const double programStart = TimeOfDaySeconds();
         FakeAdvanceMs(c.RunMs);
         SetTextMode(80);
-        ShowElapsed();
+        ShowElapsed(programStart);
         EXPECT_EQ(FakeRowText(1).substr(0, 20), c.Shown);
         EXPECT_EQ(CursorColumn(), 21) << "no line end";
     }
@@ -81,10 +81,10 @@ TEST(SummaryLine, HoldsTheDateTheTimeAndTheElapsedTime)
 {
     FakeReset();
     FakeSetClock({1989, 3, 4, 6, 13, 52, 37, 73});
-    ProgramStart = TimeOfDaySeconds();
+    const double programStart = TimeOfDaySeconds();
     FakeAdvanceMs(12 * 60 * 1000 + 31270);
     SetTextMode(80);
-    ShowSummaryLine();
+    ShowSummaryLine(programStart);
     EXPECT_EQ(FakeRowText(1).substr(0, 55), " DATE: Sat-4-March-1989 14:05:09   ELAPSED: 00:12:31.27");
     EXPECT_EQ(CursorRow(), 2);
     EXPECT_EQ(CursorColumn(), 1);

@@ -11,7 +11,7 @@
 namespace {
 
 // Runs CheckCommandLine on argv as the shell would pass it.
-int CommandLineOutcome(std::vector<std::string> arguments, int16_t& count)
+int CommandLineOutcome(std::vector<std::string> arguments, int& count)
 {
     FakeReset();
     std::vector<char*> argv{const_cast<char*>("probe")};
@@ -20,7 +20,7 @@ int CommandLineOutcome(std::vector<std::string> arguments, int16_t& count)
     SetCommandTail(static_cast<int>(argv.size()), argv.data());
     count = -1;
     try {
-        CheckCommandLine(count);
+        count = CheckCommandLine();
     } catch (const ProgramEnded& end) {
         return end.ExitCode;
     }
@@ -51,7 +51,7 @@ TEST(CheckCommandLine, SplitsTheTailAndPicksHelpUsageOrPlay)
         {{"x"}, -1, usage.c_str()},
     };
     for (const auto& c : cases) {
-        int16_t count = 0;
+        int count = 0;
         const int exitCode = CommandLineOutcome(c.Arguments, count);
         const std::string shown = c.Arguments.empty() ? "(none)" : c.Arguments[0];
         if (c.Count < 0) {
