@@ -13,6 +13,7 @@ namespace {
 constexpr std::string_view NoteNames = "c c#d d#e f f#g g#a a#b ";
 constexpr std::size_t TextLimit = 79;
 constexpr double LowestPitch = 61.74;  // semitone 0, the b below c of octave 2
+const double SemitoneStep = std::pow(2.0, 1.0 / 12);
 constexpr int WholeNoteMs = 400;
 
 struct TuneNote {
@@ -46,15 +47,10 @@ int NoteNumber(std::string_view name)
 
 }  // namespace
 
-double Power(double x, double y)
-{
-    return std::exp(y * std::log(x));
-}
-
 int NoteFrequency(int noteNumber, int octave)
 {
     const int semitone = noteNumber + 12 * (octave - 2);
-    return static_cast<int>(LowestPitch * Power(Power(2, 1.0 / 12), semitone));
+    return static_cast<int>(LowestPitch * std::pow(SemitoneStep, semitone));
 }
 
 void PlayNote(std::string_view name, int octave, int length)

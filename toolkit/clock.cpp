@@ -17,10 +17,11 @@ std::string TwoDigits(int value)
     return {static_cast<char>('0' + value / 10), static_cast<char>('0' + value % 10)};
 }
 
-void WriteTwoDigits(double value)
+// The tens, then the units, flushed as one group.
+void WriteTwoDigits(long value)
 {
-    WriteInteger(static_cast<long>(RealDiv(value, 10)), 0);
-    WriteInteger(static_cast<long>(RealMod(value, 10)), 0);
+    WriteInteger(value / 10, 0);
+    WriteInteger(value % 10, 0);
     PresentConsole();
 }
 
@@ -60,36 +61,20 @@ void ShowDateLine()
     PresentConsole();
 }
 
-double RealDiv(double dividend, double divisor)
-{
-    if (divisor == 0)
-        divisor = 1;
-    return std::trunc(dividend / divisor);
-}
-
-double RealMod(double dividend, double divisor)
-{
-    return std::trunc(dividend - divisor * RealDiv(dividend, divisor));
-}
-
 void ShowElapsed(double programStart)
 {
-    const double n = std::floor(SecondsSince(programStart) * 100 + 0.5);
-    const double cc = std::fmod(n, 100);
-    double s = std::floor(n / 100);
-    const double hh = RealDiv(s, 3600);
-    s = RealMod(s, 3600);
-    const double mm = RealDiv(s, 60);
-    const double ss = RealMod(s, 60);
+    // Whole hundredths, as the clock gives them: under a day, so hours are 0 to 23.
+    const long hundredths = std::lround(SecondsSince(programStart) * 100);
+    const long seconds = hundredths / 100;
     WriteText("ELAPSED: ");
     PresentConsole();
-    WriteTwoDigits(hh);
+    WriteTwoDigits(seconds / 3600);
     WriteChar(':');
-    WriteTwoDigits(mm);
+    WriteTwoDigits(seconds % 3600 / 60);
     WriteChar(':');
-    WriteTwoDigits(ss);
+    WriteTwoDigits(seconds % 60);
     WriteChar('.');
-    WriteTwoDigits(cc);
+    WriteTwoDigits(hundredths % 100);
 }
 
 void ShowSummaryLine(double programStart)

@@ -8,10 +8,6 @@ double SecondsSince(double start);
 std::string DateText();  // e.g. Sat-4-March-1989
 std::string TimeText();  // hh:mm:ss
 void ShowDateLine();
-// Whole quotient truncated toward zero; a divisor of 0 counts as 1.
-double RealDiv(double dividend, double divisor);
-// Whole remainder with the dividend's sign.
-double RealMod(double dividend, double divisor);
 // "ELAPSED: hh:mm:ss.cc" since programStart, a time of day.
 void ShowElapsed(double programStart);
 // The summary line that ends a played run: a blank, the date line, three blanks, the time

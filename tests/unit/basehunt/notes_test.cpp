@@ -8,13 +8,6 @@
 
 namespace {
 
-TEST(Power, RaisesPositiveNumbers)
-{
-    EXPECT_NEAR(Power(2, 10), 1024, 1e-9);
-    EXPECT_NEAR(Power(9, 0.5), 3, 1e-12);
-    EXPECT_NEAR(Power(Power(2, 1.0 / 12), 12), 2, 1e-12);
-}
-
 TEST(PlayNote, SoundsTheNoteForItsLengthThenTwentyMillisecondsOfSilence)
 {
     const struct {

@@ -7,19 +7,6 @@
 
 namespace {
 
-TEST(RealDivAndRealMod, TruncateTowardZeroAndTakeZeroAsOne)
-{
-    const struct {
-        double Dividend, Divisor, Quotient, Remainder;
-    } cases[] = {
-        {7, 2, 3, 1}, {-7, 2, -3, -1}, {7, 0, 7, 7}, {0, 5, 0, 0}, {86399, 3600, 23, 3599}, {-7, -2, 3, -1},
-    };
-    for (auto c : cases) {
-        EXPECT_EQ(RealDiv(c.Dividend, c.Divisor), c.Quotient) << c.Dividend << " / " << c.Divisor;
-        EXPECT_EQ(RealMod(c.Dividend, c.Divisor), c.Remainder) << c.Dividend << " mod " << c.Divisor;
-    }
-}
-
 struct ElapsedCase {
     int StartHour, StartMinute, StartSecond, StartHundredths;
     long long RunMs;
