@@ -5,6 +5,12 @@
 // Seconds since midnight at which the run began; set first thing in main.
 extern double ProgramStart;
 
+// Exit codes of the two ends that report a fault: a wrong command line (the
+// shell's code for a usage error) and a fault of the program's own tables or
+// calls (the conventional code for an internal software error).
+constexpr int UsageExitCode = 2;
+constexpr int ProgramErrorExitCode = 70;
+
 // Splits the command tail into arguments at every character of code 32 or
 // less; shows the help text for a lone "?" and the usage text (which ends the
 // run) for anything else. Out: the number of arguments.

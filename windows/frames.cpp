@@ -4,6 +4,7 @@
 #include "platform/console.h"
 #include "platform/screen.h"
 #include "platform/program.h"
+#include "toolkit/startup.h"
 #include "windows.h"
 
 namespace {
@@ -28,7 +29,7 @@ bool KnownWindow(int16_t n)
 [[noreturn]] void OutOfBounds(const char* what, int16_t n)
 {
     WriteLine(std::string("Program error: ") + what + std::to_string(n) + " out of bounds");
-    EndProgram(0);
+    EndProgram(ProgramErrorExitCode);
 }
 
 bool FrameFits(const WindowRecord& w)

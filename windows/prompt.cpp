@@ -24,7 +24,7 @@ struct PromptLine {
 {
     WriteText("Program error: prompt too long");
     Beep();
-    EndProgram(0);
+    EndProgram(ProgramErrorExitCode);
 }
 
 void EraseLast(PromptLine& line, std::string& answer)

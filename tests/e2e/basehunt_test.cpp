@@ -321,7 +321,7 @@ std::string TrimmedScreen(TerminalSession* s)
     return text;
 }
 
-TEST(Basehunt, EveryProgramErrorWritesItsLineAndEndsAtOnceWithExitCodeZero)
+TEST(Basehunt, EveryProgramErrorWritesItsLineAndEndsAtOnceWithExitCode70)
 {
     const struct {
         const char* Fault;
@@ -341,7 +341,7 @@ TEST(Basehunt, EveryProgramErrorWritesItsLineAndEndsAtOnceWithExitCodeZero)
         ASSERT_NE(run.Session, nullptr);
         int exitCode = -1;
         ASSERT_TRUE(WaitForExit(run.Session, exitCode));
-        EXPECT_EQ(exitCode, 0);
+        EXPECT_EQ(exitCode, 70);
         const std::string screen = TrimmedScreen(run.Session);
         EXPECT_NE(screen.find(c.Shown), std::string::npos) << screen;
         EXPECT_EQ(screen.find("NO FAULT"), std::string::npos) << "the run ends at once";

@@ -48,7 +48,7 @@ void ExpectOutcome(TerminalSession* session, const TailCase& c)
         SendKeys(session, "E");
     }
     ASSERT_TRUE(WaitForExit(session, code)) << label;
-    EXPECT_EQ(code, 0) << label;
+    EXPECT_EQ(code, c.Expected == Outcome::Usage ? 2 : 0) << label;
     const bool tablerun = c.Program == std::string("tablerun");
     if (c.Expected == Outcome::Usage)
         ExpectRows(session, 1, UsageOf(tablerun ? "TABLERUN" : "BASEHUNT"), label);
@@ -81,6 +81,7 @@ TEST(CommandLine, SplitsTheJoinedTailAtEveryCodeUpTo32)
         {"basehunt", {"x"}, Outcome::Usage, "any other single argument"},
         {"basehunt", {"?", "?"}, Outcome::Usage, "two arguments"},
         {"basehunt", {"/?"}, Outcome::Usage, "a slash before the question mark"},
+        {"basehunt", {"-x"}, Outcome::Usage, "an option"},
     };
     for (const TailCase& c : cases) {
         SessionScope run(StartSession(ProgramPath(c.Program), WithArguments(c.Arguments)));
@@ -138,7 +139,7 @@ TEST(CommandLine, AnArgumentHoldingControlSequencesNeverReachesTheTerminal)
     SessionScope run(StartSession("/bin/sh", options));
     int code = -1;
     ASSERT_TRUE(WaitForExit(run.Session, code));
-    EXPECT_EQ(code, 0);
+    EXPECT_EQ(code, 2);
     EXPECT_EQ(Row(run.Session, 1), "EARLIER");
     ExpectRows(run.Session, 2, UsageOf("TABLERUN"), "usage below the earlier text");
     EXPECT_EQ(CellAt(run.Session, 1, 3).Background, -1);
@@ -161,7 +162,7 @@ TEST(CommandLine, HelpAndUsageArePlainTextWhenStandardOutputIsAFile)
     SessionScope run(StartSession("/bin/sh", options));
     int code = -1;
     ASSERT_TRUE(WaitForExit(run.Session, code));
-    EXPECT_EQ(code, 0);
+    EXPECT_EQ(code, 2) << "the shell's code is the usage's, the last command";
     const std::filesystem::path directory = SessionDirectory(run.Session);
     EXPECT_EQ(FileWithoutCarriageReturns(directory / "help.txt"),
               "\nTABLERUN teaches the multiplication table as a simple game.\n"

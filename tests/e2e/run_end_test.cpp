@@ -36,7 +36,7 @@ TEST(RunEnd, RestoresTheTerminalHoweverTheRunEnds)
         {"SIGHUP", {}, "", Ending::Signal, "", SIGHUP, -1, false},
         {"SIGTERM in a game", {}, "G", Ending::Signal, "", SIGTERM, -1, false},
         {"help", {"?"}, "", Ending::None, "", 0, 0, false},
-        {"usage", {"x"}, "", Ending::None, "", 0, 0, false},
+        {"usage", {"x"}, "", Ending::None, "", 0, 2, false},
     };
     for (const EndCase& c : cases) {
         SessionScope run(StartSession(ProgramPath("tablerun"), WithArguments(c.Arguments)));
