@@ -52,11 +52,11 @@ void ResetConsole()
     PendingOutput.clear();
 }
 
-void SetTextMode(int columns)
+void SetTextMode(int columns, int rowsUsed)
 {
     PresentConsole();
     IsScreen = true;
-    ModelSetMode(Screen, columns);
+    ModelSetMode(Screen, columns, rowsUsed);
 }
 
 bool ConsoleIsScreen()

@@ -5,6 +5,7 @@
 #include <curses.h>
 
 #include "platform/device.h"
+#include "platform/device/drawing.h"
 #include "platform/device/signals.h"
 #include "platform/device/terminal.h"
 #include "platform/keys.h"
@@ -136,7 +137,9 @@ int DeviceReadKeyCode()
         ActOnSignals();
         if (TakeBreakSignal())
             return -1;
-        if (!Decoded.empty()) {
+        if (EnlargeRequestShown()) {
+            DeviceDiscardKeys();  // paused: what is typed is not seen, so it does nothing
+        } else if (!Decoded.empty()) {
             const int code = Decoded.front();
             Decoded.pop_front();
             return code;
