@@ -77,12 +77,9 @@ void WriteOutLastScreen()
     const ScreenModel* screen = LastPresentedScreen();
     if (screen == nullptr)
         return;
-    int height = LINES;
-    int width = COLS;
-    CurrentSize(height, width);
     if (!UsesAlternateScreen())
         WriteAllBytes(Terminal.Descriptor, TerminfoText("clear"));  // what curses left there is written again from the top
-    WriteAllBytes(Terminal.Descriptor, FinalScreenText(*screen, width, LocaleIsUtf8(), Terminal.ColorCount));
+    WriteAllBytes(Terminal.Descriptor, FinalScreenText(*screen, LocaleIsUtf8(), Terminal.ColorCount));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -310,6 +311,26 @@ TEST(Basehunt, TheSecondGamesTopIsTheFirstGamesScoreAndEscEndsWithTheSummary)
     EXPECT_EQ(Trim(RowText(play.Session, 3)), "");
     std::string difference;
     EXPECT_TRUE(TerminalModesRestored(play.Session, difference)) << difference;
+}
+
+TEST(Basehunt, OnFortyColumnsTheWholeSummaryLineIsLeftOnTheTerminal)
+{
+    Play play;
+    SessionOptions options;
+    options.Columns = 40;
+    SessionScope run(play.Session = StartSession(ProgramPath("basehunt"), options));
+    ASSERT_TRUE(ChooseBase(play, 10)) << ScreenText(play.Session);
+    long hidden = 0;
+    ASSERT_TRUE(FindNumber(play, hidden)) << ScreenText(play.Session);
+    int exitCode = -1;
+    ASSERT_TRUE(EndRun(play, exitCode));
+    EXPECT_EQ(exitCode, 0);
+    // Sixty characters: the terminal wraps them after the fortieth.
+    const std::string summary = RowText(play.Session, 2) + Trim(RowText(play.Session, 3));
+    const std::regex line(R"( DATE: \w{3}-\d{1,2}-\w+-\d{4} \d\d:\d\d:\d\d   ELAPSED: \d\d:\d\d:\d\d\.\d\d)");
+    EXPECT_TRUE(std::regex_match(summary, line)) << ScreenText(play.Session);
+    EXPECT_EQ(Trim(RowText(play.Session, 4)), "");
+    EXPECT_EQ(CursorRow(play.Session), 4);
 }
 
 // The screen with each row's trailing blanks dropped, rows joined by line ends.
