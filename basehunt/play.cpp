@@ -6,6 +6,7 @@
 #include "notes.h"
 #include "panel.h"
 #include "platform/console.h"
+#include "platform/keys.h"
 #include "toolkit/clock.h"
 #include "toolkit/startup.h"
 
@@ -18,9 +19,6 @@ constexpr int32_t Lowest = 256;
 constexpr int32_t HighestInBinary = 2047;  // 11 binary digits fill the guess line
 constexpr int32_t Highest = 4095;
 
-constexpr int Esc = 27;
-constexpr int ExtendedKey = 0;
-constexpr int F3 = 61;
 constexpr int BlinkingYellow = 14 + 128;
 
 void SetUpBoard(WindowTable& windows, int16_t base, int16_t gameNumber, int16_t& topScore, int16_t score)
@@ -114,9 +112,9 @@ bool AskAgain(WindowTable& windows)
     NormalColors();
     for (;;) {
         const int code = ReadKeyCode();
-        if (code == Esc)
+        if (code == EscKey)
             return false;
-        if (code == ExtendedKey && ReadKeyCode() == F3)
+        if (code == ExtendedKey && ReadKeyCode() == F3ScanCode)
             return true;
     }
 }

@@ -1,5 +1,6 @@
 #include "platform/device/signals.h"
 
+#include <algorithm>
 #include <poll.h>
 #include <signal.h>
 
@@ -109,7 +110,7 @@ bool TakeBreakSignal()
     return arrived;
 }
 
-bool WaitForInputOrSignal(int descriptor)
+bool WaitForInputOrSignal(int descriptor, long long until)
 {
     // Blocked while the flags are checked, so a signal cannot slip in before the wait starts.
     sigset_t watched;
@@ -117,8 +118,10 @@ bool WaitForInputOrSignal(int descriptor)
     WatchedSet(watched);
     sigprocmask(SIG_BLOCK, &watched, &previous);
     pollfd input{descriptor, POLLIN, 0};
+    const long long left = until < 0 ? 0 : std::max(until - MonotonicNanoseconds(), 0LL);
+    const timespec timeout{static_cast<time_t>(left / 1'000'000'000), static_cast<long>(left % 1'000'000'000)};
     if (!AnythingArrived())
-        ppoll(&input, 1, nullptr, &previous);
+        ppoll(&input, 1, until < 0 ? nullptr : &timeout, &previous);
     sigprocmask(SIG_SETMASK, &previous, nullptr);
     return (input.revents & (POLLHUP | POLLERR | POLLNVAL)) == 0;
 }
