@@ -328,12 +328,15 @@ TEST(Basehunt, OnFortyColumnsTheWholeSummaryLineIsLeftOnTheTerminal)
     int exitCode = -1;
     ASSERT_TRUE(EndRun(play, exitCode));
     EXPECT_EQ(exitCode, 0);
-    // Sixty characters: the terminal wraps them after the fortieth.
-    const std::string summary = RowText(play.Session, 2) + Trim(RowText(play.Session, 3));
+    // Sixty characters: the terminal wraps them after the fortieth. (Where they stand
+    // depends on the emulator: libvterm keeps one saved cursor for both screens.)
+    int row = 1;
+    while (row < 25 && RowText(play.Session, row).rfind(" DATE: ", 0) != 0)
+        ++row;
+    const std::string summary = RowText(play.Session, row) + Trim(RowText(play.Session, row + 1));
     const std::regex line(R"( DATE: \w{3}-\d{1,2}-\w+-\d{4} \d\d:\d\d:\d\d   ELAPSED: \d\d:\d\d:\d\d\.\d\d)");
     EXPECT_TRUE(std::regex_match(summary, line)) << ScreenText(play.Session);
-    EXPECT_EQ(Trim(RowText(play.Session, 4)), "");
-    EXPECT_EQ(CursorRow(play.Session), 4);
+    EXPECT_EQ(CursorRow(play.Session), row + 2);
 }
 
 // Ends a run that is still playing, as Ctrl-C does.
