@@ -12,6 +12,7 @@ namespace {
 
 volatile sig_atomic_t BreakArrived = 0;
 volatile sig_atomic_t EndingSignal = 0;
+volatile sig_atomic_t EndingSignalCount = 0;
 volatile sig_atomic_t SuspendArrived = 0;
 volatile sig_atomic_t RedrawWanted = 0;
 bool Watching = false;
@@ -24,6 +25,7 @@ void NoteBreak(int)
 void NoteEnding(int signalNumber)
 {
     EndingSignal = signalNumber;
+    EndingSignalCount = EndingSignalCount + 1;
 }
 
 void NoteSuspend(int)
@@ -101,6 +103,11 @@ void ActOnSignals()
         RedrawWanted = 0;
         RedrawTerminal();
     }
+}
+
+int EndingSignalsSoFar()
+{
+    return EndingSignalCount;
 }
 
 bool TakeBreakSignal()

@@ -8,6 +8,9 @@ void WatchSignals();
 // Act on what arrived: end on hang-up or termination, stop on Ctrl-Z, redraw
 // after a resize or a resume. Ctrl-C is left for TakeBreakSignal.
 void ActOnSignals();
+// How many hang-ups and terminations have arrived: a write that blocks gives
+// up when one more arrives while it waits.
+int EndingSignalsSoFar();
 // Ctrl-C arrived since the last call.
 bool TakeBreakSignal();
 // Block until the descriptor has input, a watched signal arrives or the

@@ -172,13 +172,17 @@ void RedrawTerminal()
         doupdate();
 }
 
+// The last screen goes out before the terminal's own modes come back: with
+// flow control on again, a Ctrl-S typed as the run ends would stop the write
+// for good. So curses leaves with our modes as its "shell mode".
 void RestoreTerminal()
 {
     if (!Terminal.Active)
         return;
     Terminal.Active = false;
     curs_set(1);
+    def_shell_mode();
     endwin();
-    tcsetattr(Terminal.Descriptor, TCSADRAIN, &Terminal.Found);
     WriteOutLastScreen();
+    tcsetattr(Terminal.Descriptor, TCSANOW, &Terminal.Found);
 }

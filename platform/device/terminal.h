@@ -16,5 +16,5 @@ bool TerminalHasDefaultColors();
 void SuspendTerminal();
 // Take in the terminal's size, then draw the screen whole again.
 void RedrawTerminal();
-// Leave curses, put the terminal's modes back, and write out the last screen.
+// Leave curses, write out the last screen, and put the terminal's modes back.
 void RestoreTerminal();

@@ -30,6 +30,8 @@ TEST(RunEnd, RestoresTheTerminalHoweverTheRunEnds)
 {
     const EndCase cases[] = {
         {"E at the ready prompt", {}, "", Ending::Keys, "E", 0, 0, true},
+        {"Ctrl-S typed just before E", {}, "", Ending::Keys, "\x13" "E", 0, 0, true},
+        {"Ctrl-S typed just after E", {}, "", Ending::Keys, "E\x13", 0, 0, true},
         {"Ctrl-C at the ready prompt", {}, "", Ending::Keys, "\x03", 0, 255, false},
         {"Ctrl-C at a task prompt", {}, "G", Ending::Keys, "12\x03", 0, 255, false},
         {"SIGTERM", {}, "", Ending::Signal, "", SIGTERM, -1, false},
