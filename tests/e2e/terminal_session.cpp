@@ -618,6 +618,11 @@ const std::string& RawOutput(TerminalSession* session)
     return session->Raw;
 }
 
+int ChildProcessId(TerminalSession* session)
+{
+    return session->Child;
+}
+
 std::string SessionDirectory(TerminalSession* session)
 {
     return session->Directory;
