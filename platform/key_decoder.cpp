@@ -11,7 +11,6 @@ constexpr std::size_t LongestSequence = 32;  // beyond this it is noise, not a k
 constexpr std::size_t LongestString = 4096;
 
 constexpr KeyCodes NoKey{};
-constexpr KeyCodes UnknownKey{2, {ExtendedKey, UnknownScanCode}};
 
 // One key at the front of the bytes: how many it took, and its codes (none for
 // what gives no key). No value while it is not whole yet.

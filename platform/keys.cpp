@@ -16,7 +16,6 @@ constexpr KeyCodes Extended(int scanCode)
     return KeyCodes{2, {ExtendedKey, scanCode}};
 }
 
-constexpr KeyCodes UnknownKey = Extended(UnknownScanCode);
 constexpr int None = 0;  // the PC has no code for this key with these modifiers
 
 // The PC's scan codes of a named key, alone and with Shift, Ctrl or Alt.

@@ -5,12 +5,10 @@
 constexpr int ExtendedKey = 0;
 constexpr int CtrlAKey = 1;
 constexpr int BackspaceKey = 8;
-constexpr int TabKey = 9;
 constexpr int EnterKey = 13;
 constexpr int CtrlSKey = 19;
 constexpr int EscKey = 27;
 
-constexpr int F1ScanCode = 59;
 constexpr int F3ScanCode = 61;
 // A key the PC has no code for: a scan code that no wait reacts to (not F3,
 // nor the codes of g, G, e and E that the drill's ready prompt tests).
@@ -33,10 +31,7 @@ struct KeyCodes {
     int Codes[2] = {0, 0};
 };
 
-inline bool operator==(const KeyCodes& a, const KeyCodes& b)
-{
-    return a.Count == b.Count && a.Codes[0] == b.Codes[0] && a.Codes[1] == b.Codes[1];
-}
+constexpr KeyCodes UnknownKey{2, {ExtendedKey, UnknownScanCode}};
 
 // A typed character's codes: its code page 437 code, or an unknown extended key.
 KeyCodes KeyCodesForCharacter(char32_t character);
