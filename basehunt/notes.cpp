@@ -33,7 +33,7 @@ constexpr int PauseMs = 200;
 [[noreturn]] void NoteError()
 {
     WriteLine("Program error");
-    EndProgram(0);
+    EndProgram(ProgramErrorExitCode);
 }
 
 // Slot 1 to 12 that the name starts, or 0 when it starts none.

@@ -7,6 +7,7 @@
 #include "notes.h"
 #include "panel.h"
 #include "platform/console.h"
+#include "platform/keys.h"
 #include "platform/pc_colors.h"
 #include "toolkit/clock.h"
 #include "toolkit/startup.h"
@@ -17,9 +18,6 @@ constexpr int32_t Lowest = 256;
 constexpr int32_t HighestInBinary = 2047;  // 11 binary digits fill the guess line
 constexpr int32_t Highest = 4095;
 
-constexpr int Esc = 27;
-constexpr int ExtendedKey = 0;
-constexpr int F3 = 61;
 void SetUpBoard(WindowTable& windows, int base, int gameNumber, int topScore)
 {
     ClearWindow(windows, MessageWindow);
@@ -115,9 +113,9 @@ bool AskAgain(const WindowTable& windows)
     NormalColors();
     for (;;) {
         const int code = ReadKeyCode();
-        if (code == Esc)
+        if (code == EscKey)
             return false;
-        if (code == ExtendedKey && ReadKeyCode() == F3)
+        if (code == ExtendedKey && ReadKeyCode() == F3ScanCode)
             return true;
     }
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "device.h"
+#include "keys.h"
 #include "program.h"
 #include "screen.h"
 
@@ -52,11 +53,11 @@ void ResetConsole()
     PendingOutput.clear();
 }
 
-void SetTextMode(int columns)
+void SetTextMode(int columns, int rowsUsed)
 {
     PresentConsole();
     IsScreen = true;
-    ModelSetMode(Screen, columns);
+    ModelSetMode(Screen, columns, rowsUsed);
 }
 
 bool ConsoleIsScreen()
@@ -236,14 +237,14 @@ void ReadTextLine(std::string& line)
     std::string typed;
     for (;;) {
         const int code = ReadKeyCode();
-        if (code == 13)
+        if (code == EnterKey)
             break;
-        if (code == 0) {
+        if (code == ExtendedKey) {
             ReadKeyCode();  // the scan code of an extended key: ignored
-        } else if (code == 8 || code == 19) {
+        } else if (code == BackspaceKey || code == CtrlSKey) {
             if (!typed.empty())
                 EraseLast(echo, typed);
-        } else if (code == 27 || code == 1) {
+        } else if (code == EscKey || code == CtrlAKey) {
             while (!typed.empty())
                 EraseLast(echo, typed);
         } else if (code >= 32 && typed.size() < TypedLineLimit) {

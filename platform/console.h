@@ -5,11 +5,13 @@
 #include <string>
 #include <string_view>
 
-struct ScreenModel;
+#include "screen.h"
 
 // Before the first SetTextMode the console is the program's standard output,
-// written as plain text: help and usage texts can be piped.
-void SetTextMode(int columns);  // 40 or 80
+// written as plain text: help and usage texts can be piped. A program that
+// never writes the bottom rows says how many it uses, so that a terminal of
+// that many rows is large enough.
+void SetTextMode(int columns, int rowsUsed = ScreenRows);  // 40 or 80 columns
 bool ConsoleIsScreen();         // a text mode has been set
 int ScreenColumns();            // of the mode set: 40 or 80
 bool StandardOutputIsTerminal();

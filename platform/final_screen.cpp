@@ -1,7 +1,5 @@
 #include "final_screen.h"
 
-#include <algorithm>
-
 #include "colors.h"
 #include "glyphs.h"
 
@@ -31,16 +29,13 @@ int LastRowToWrite(const ScreenModel& screen)
     return last;
 }
 
-// Trailing blanks on the terminal's own background show nothing and are left out.
-int LastCellToWrite(const ScreenModel& screen, int row, int width)
+// Trailing blanks are left out, coloured or not: written, they would make a
+// narrower terminal wrap a row that holds less text than its width.
+int LastCellToWrite(const ScreenModel& screen, int row)
 {
-    int column = std::min(width, screen.Columns);
-    while (column > 0) {
-        const Cell& cell = screen.Cells[row - 1][column - 1];
-        if (!IsBlankGlyph(cell.Code) || cell.Colors.Background >= 0)
-            break;
+    int column = screen.Columns;
+    while (column > 0 && IsBlankGlyph(screen.Cells[row - 1][column - 1].Code))
         --column;
-    }
     return column;
 }
 
@@ -49,11 +44,11 @@ bool SameColors(const TerminalColors& a, const TerminalColors& b)
     return a.Foreground == b.Foreground && a.Background == b.Background && a.Bold == b.Bold && a.Blink == b.Blink;
 }
 
-void AppendRow(std::string& text, const ScreenModel& screen, int row, int width, bool utf8, int colorCount)
+void AppendRow(std::string& text, const ScreenModel& screen, int row, bool utf8, int colorCount)
 {
     const TerminalColors plain;
     TerminalColors current;
-    const int last = LastCellToWrite(screen, row, width);
+    const int last = LastCellToWrite(screen, row);
     for (int column = 1; column <= last; ++column) {
         const Cell& cell = screen.Cells[row - 1][column - 1];
         const TerminalColors wanted = TerminalColorsFor(cell.Colors, colorCount);
@@ -72,11 +67,11 @@ void AppendRow(std::string& text, const ScreenModel& screen, int row, int width,
 
 }  // namespace
 
-std::string FinalScreenText(const ScreenModel& screen, int width, bool utf8, int terminalColorCount)
+std::string FinalScreenText(const ScreenModel& screen, bool utf8, int terminalColorCount)
 {
     std::string text;
     const int lastRow = LastRowToWrite(screen);
     for (int row = 1; row <= lastRow; ++row)
-        AppendRow(text, screen, row, width, utf8, terminalColorCount);
+        AppendRow(text, screen, row, utf8, terminalColorCount);
     return text;
 }

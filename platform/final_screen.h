@@ -6,7 +6,8 @@
 #include "screen.h"
 
 // Rows from the first down to the last one showing a character (or above the
-// cursor's row, if lower), each cut to width columns and ended by CR LF, so
-// the terminal's cursor ends below them at the start of a line. Colours are
-// chosen for terminalColorCount colours and reset before every line end.
-std::string FinalScreenText(const ScreenModel& screen, int width, bool utf8, int terminalColorCount);
+// cursor's row, if lower), each without its trailing blanks and ended by CR
+// LF, so the terminal's cursor ends below them at the start of a line. A
+// terminal narrower than a row wraps it: nothing is cut. Colours are chosen
+// for terminalColorCount colours and reset before every line end.
+std::string FinalScreenText(const ScreenModel& screen, bool utf8, int terminalColorCount);

@@ -1,13 +1,10 @@
 #include "keys.h"
 
+#include <string_view>
+
 #include "glyphs.h"
 
 namespace {
-
-struct NamedKeyCodes {
-    NamedKey Key;
-    KeyCodes Codes;
-};
 
 constexpr KeyCodes Character(int code)
 {
@@ -16,22 +13,44 @@ constexpr KeyCodes Character(int code)
 
 constexpr KeyCodes Extended(int scanCode)
 {
-    return KeyCodes{2, {0, scanCode}};
+    return KeyCodes{2, {ExtendedKey, scanCode}};
 }
 
+constexpr int None = 0;  // the PC has no code for this key with these modifiers
+
+// The PC's scan codes of a named key, alone and with Shift, Ctrl or Alt.
+struct NamedKeyCodes {
+    NamedKey Key;
+    int Plain;
+    int WithShift;
+    int WithCtrl;
+    int WithAlt;
+};
+
 const NamedKeyCodes NamedKeys[] = {
-    {NamedKey::Enter, Character(13)},   {NamedKey::Backspace, Character(8)},
-    {NamedKey::F1, Extended(59)},       {NamedKey::F2, Extended(60)},
-    {NamedKey::F3, Extended(61)},       {NamedKey::F4, Extended(62)},
-    {NamedKey::F5, Extended(63)},       {NamedKey::F6, Extended(64)},
-    {NamedKey::F7, Extended(65)},       {NamedKey::F8, Extended(66)},
-    {NamedKey::F9, Extended(67)},       {NamedKey::F10, Extended(68)},
-    {NamedKey::F11, Extended(133)},     {NamedKey::F12, Extended(134)},
-    {NamedKey::Up, Extended(72)},       {NamedKey::Down, Extended(80)},
-    {NamedKey::Left, Extended(75)},     {NamedKey::Right, Extended(77)},
-    {NamedKey::Home, Extended(71)},     {NamedKey::End, Extended(79)},
-    {NamedKey::PageUp, Extended(73)},   {NamedKey::PageDown, Extended(81)},
-    {NamedKey::Insert, Extended(82)},   {NamedKey::Delete, Extended(83)},
+    {NamedKey::F1, 59, 84, 94, 104},      {NamedKey::F2, 60, 85, 95, 105},
+    {NamedKey::F3, F3ScanCode, 86, 96, 106}, {NamedKey::F4, 62, 87, 97, 107},
+    {NamedKey::F5, 63, 88, 98, 108},      {NamedKey::F6, 64, 89, 99, 109},
+    {NamedKey::F7, 65, 90, 100, 110},     {NamedKey::F8, 66, 91, 101, 111},
+    {NamedKey::F9, 67, 92, 102, 112},     {NamedKey::F10, 68, 93, 103, 113},
+    {NamedKey::F11, 133, 135, 137, 139},  {NamedKey::F12, 134, 136, 138, 140},
+    {NamedKey::Up, 72, None, 141, 152},   {NamedKey::Down, 80, None, 145, 160},
+    {NamedKey::Left, 75, None, 115, 155}, {NamedKey::Right, 77, None, 116, 157},
+    {NamedKey::Home, 71, None, 119, 151}, {NamedKey::End, 79, None, 117, 159},
+    {NamedKey::PageUp, 73, None, 132, 153}, {NamedKey::PageDown, 81, None, 118, 161},
+    {NamedKey::Insert, 82, None, 146, 162}, {NamedKey::Delete, 83, None, 147, 163},
+    {NamedKey::BackTab, 15, None, None, None},  // Shift-Tab, as terminals name it
+};
+
+// Named keys that give a character rather than a scan code.
+struct NamedCharacter {
+    NamedKey Key;
+    int Code;
+};
+
+const NamedCharacter NamedCharacters[] = {
+    {NamedKey::Enter, EnterKey},
+    {NamedKey::Backspace, BackspaceKey},
 };
 
 // Characters a terminal sends for keys whose PC code differs.
@@ -41,9 +60,29 @@ struct CharacterCodes {
 };
 
 const CharacterCodes SpecialCharacters[] = {
-    {0, Extended(3)},     // Ctrl-@ (Ctrl-Space), as the PC gives Ctrl-2
-    {127, Character(8)},  // Backspace on most terminals
+    {0, Extended(3)},               // Ctrl-@ (Ctrl-Space), as the PC gives Ctrl-2
+    {127, Character(BackspaceKey)},  // Backspace on most terminals
 };
+
+// Alt with a character: the scan code of the key that types it.
+const std::string_view AltRows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm", "1234567890-="};
+const int AltRowFirstCodes[] = {16, 30, 44, 120};
+
+int ScanCodeFor(NamedKeyCodes codes, int modifiers)
+{
+    switch (modifiers) {
+    case NoModifier:
+        return codes.Plain;
+    case ShiftHeld:
+        return codes.WithShift;
+    case CtrlHeld:
+        return codes.WithCtrl;
+    case AltHeld:
+        return codes.WithAlt;
+    default:
+        return None;  // the PC gives no code for two modifiers together
+    }
+}
 
 // Lead bytes of UTF-8 characters of two, three and four bytes (C0, C1 and
 // F5 up only ever start overlong or impossible forms).
@@ -65,39 +104,6 @@ bool IsContinuation(unsigned char byte)
     return (byte & 0xC0) == 0x80;
 }
 
-constexpr char32_t Escape = 27;
-constexpr std::size_t LongestSequence = 32;  // beyond this it is noise, not a key
-
-bool IsFinalByte(char32_t c)
-{
-    return c >= 0x40 && c <= 0x7E;
-}
-
-bool IsParameterOrIntermediate(char32_t c)
-{
-    return c >= 0x20 && c <= 0x3F;
-}
-
-// ESC [ parameters intermediates final; the Linux console's F1-F5 are ESC [ [ letter.
-bool ControlSequenceComplete(std::u32string_view afterBracket)
-{
-    if (afterBracket.empty())
-        return false;
-    if (afterBracket.front() == '[')
-        return afterBracket.size() >= 2;
-    const char32_t last = afterBracket.back();
-    return IsFinalByte(last) || !IsParameterOrIntermediate(last);
-}
-
-// Strings the terminal sends (OSC, DCS) end with BEL or ESC backslash.
-bool StringSequenceComplete(std::u32string_view body)
-{
-    if (body.empty())
-        return false;
-    const char32_t last = body.back();
-    return last == 7 || (last == '\\' && body.size() >= 2 && body[body.size() - 2] == Escape);
-}
-
 }  // namespace
 
 KeyCodes KeyCodesForCharacter(char32_t character)
@@ -106,15 +112,32 @@ KeyCodes KeyCodesForCharacter(char32_t character)
         if (special.Character == character)
             return special.Codes;
     const int code = CodeForUnicode(character);
-    return code < 0 ? KeyCodes{} : Character(code);
+    return code < 0 ? UnknownKey : Character(code);
 }
 
-KeyCodes KeyCodesForNamedKey(NamedKey key)
+KeyCodes KeyCodesForNamedKey(NamedKey key, int modifiers)
 {
-    for (const NamedKeyCodes& named : NamedKeys)
-        if (named.Key == key)
-            return named.Codes;
-    return KeyCodes{};
+    for (const NamedCharacter& named : NamedCharacters)
+        if (named.Key == key && modifiers == NoModifier)
+            return Character(named.Code);
+    for (const NamedKeyCodes& named : NamedKeys) {
+        if (named.Key != key)
+            continue;
+        const int scanCode = ScanCodeFor(named, modifiers);
+        return scanCode == None ? UnknownKey : Extended(scanCode);
+    }
+    return UnknownKey;
+}
+
+KeyCodes KeyCodesForAltCharacter(char32_t character)
+{
+    const char32_t lower = character >= 'A' && character <= 'Z' ? character - 'A' + 'a' : character;
+    for (int row = 0; row < static_cast<int>(std::size(AltRows)); ++row) {
+        const std::size_t at = lower < 128 ? AltRows[row].find(static_cast<char>(lower)) : std::string_view::npos;
+        if (at != std::string_view::npos)
+            return Extended(AltRowFirstCodes[row] + static_cast<int>(at));
+    }
+    return UnknownKey;
 }
 
 Utf8Step TakeUtf8Byte(Utf8Reader& reader, unsigned char byte, char32_t& character)
@@ -140,24 +163,4 @@ Utf8Step TakeUtf8Byte(Utf8Reader& reader, unsigned char byte, char32_t& characte
         return Utf8Step::Dropped;
     character = byte;
     return Utf8Step::Character;
-}
-
-bool EscapeSequenceComplete(std::u32string_view afterEscape)
-{
-    if (afterEscape.empty())
-        return false;
-    if (afterEscape.size() >= LongestSequence)
-        return true;
-    const std::u32string_view rest = afterEscape.substr(1);
-    switch (afterEscape.front()) {
-    case '[':
-        return ControlSequenceComplete(rest);
-    case 'O':
-        return rest.size() == 1;
-    case ']':
-    case 'P':
-        return StringSequenceComplete(rest);
-    default:
-        return true;  // Alt and a key: two characters
-    }
 }

@@ -1,23 +1,45 @@
 #pragma once
-// What the terminal delivers, turned into the PC's key codes: a character
-// code, or 0 followed by a scan code for an extended key.
-#include <string_view>
+// The PC's key codes, the one place they are named: a key gives a character
+// code, or ExtendedKey followed by a scan code.
+
+constexpr int ExtendedKey = 0;
+constexpr int CtrlAKey = 1;
+constexpr int BackspaceKey = 8;
+constexpr int EnterKey = 13;
+constexpr int CtrlSKey = 19;
+constexpr int EscKey = 27;
+
+constexpr int F3ScanCode = 61;
+// A key the PC has no code for: a scan code that no wait reacts to (not F3,
+// nor the codes of g, G, e and E that the drill's ready prompt tests).
+constexpr int UnknownScanCode = 255;
 
 // Keys a terminal names rather than types.
 enum class NamedKey {
-    Enter, Backspace,
     F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
     Up, Down, Left, Right, Home, End, PageUp, PageDown, Insert, Delete,
+    Enter, Backspace, BackTab, KeypadCentre,
 };
 
-// One key's codes; Count 0 means the PC has no such key and it is dropped.
+// Shift, Alt and Ctrl held with a key, as terminals number them (xterm's
+// parameter less one).
+enum Modifier { NoModifier = 0, ShiftHeld = 1, AltHeld = 2, CtrlHeld = 4 };
+
+// One key's codes: one character code, or ExtendedKey and a scan code.
 struct KeyCodes {
     int Count = 0;
     int Codes[2] = {0, 0};
 };
 
+constexpr KeyCodes UnknownKey{2, {ExtendedKey, UnknownScanCode}};
+
+// A typed character's codes: its code page 437 code, or an unknown extended key.
 KeyCodes KeyCodesForCharacter(char32_t character);
-KeyCodes KeyCodesForNamedKey(NamedKey key);
+// A named key with modifiers (a sum of Modifier bits): the PC's codes where
+// it has them, otherwise an unknown extended key.
+KeyCodes KeyCodesForNamedKey(NamedKey key, int modifiers = NoModifier);
+// Alt held with a typed character: the PC's codes for Alt and a letter, a digit, - or =.
+KeyCodes KeyCodesForAltCharacter(char32_t character);
 
 // Collects the bytes of one UTF-8 character as they arrive.
 struct Utf8Reader {
@@ -31,7 +53,3 @@ enum class Utf8Step { Character, NeedMore, Dropped };
 // byte that starts no character. A character cut short is dropped and the byte
 // that cut it starts afresh, so no good character after a bad one is lost.
 Utf8Step TakeUtf8Byte(Utf8Reader& reader, unsigned char byte, char32_t& character);
-
-// Whether the characters that followed an Esc (at least one) make a whole
-// escape sequence yet, so that an unknown sequence can be dropped as one key.
-bool EscapeSequenceComplete(std::u32string_view afterEscape);

@@ -39,9 +39,10 @@ void ShowGlyph(ScreenModel& screen, unsigned char code)
 
 }  // namespace
 
-void ModelSetMode(ScreenModel& screen, int columns)
+void ModelSetMode(ScreenModel& screen, int columns, int rowsUsed)
 {
     screen.Columns = columns;
+    screen.RowsUsed = rowsUsed;
     screen.Current = CellColors{};
     for (int row = 1; row <= ScreenRows; ++row)
         BlankRow(screen, row, 1, ScreenMaxColumns);

@@ -34,6 +34,7 @@ struct TextRegion {
 
 struct ScreenModel {
     int Columns = ScreenMaxColumns;  // 40 or 80
+    int RowsUsed = ScreenRows;       // rows the program ever writes, from the top: what a terminal must show
     Cell Cells[ScreenRows][ScreenMaxColumns];
     TextRegion Region;
     int CursorColumn = 1;  // screen coordinates
@@ -43,7 +44,7 @@ struct ScreenModel {
 };
 
 // Switch to 40 or 80 columns: clears, whole screen active, start-up colours, cursor home.
-void ModelSetMode(ScreenModel& screen, int columns);
+void ModelSetMode(ScreenModel& screen, int columns, int rowsUsed = ScreenRows);
 // Make a screen rectangle the active region; the cursor goes to its top-left cell.
 void ModelSetRegion(ScreenModel& screen, TextRegion region);
 // Move the cursor to a region-relative position; a position outside the region is ignored.

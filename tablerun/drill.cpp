@@ -10,6 +10,9 @@
 
 namespace {
 
+// The drill writes rows 1 to 24 only, so it plays in the 80 x 24 most terminals open at.
+constexpr int LastRowUsed = 24;
+
 void ShowGameTime(double gameTime)
 {
     WriteLine("YOUR TIME WAS " + FixedText(gameTime, 2) + " SECONDS");
@@ -38,10 +41,10 @@ int RunDrill()
     drill.ArgumentCount = CheckCommandLine();
     if (drill.ArgumentCount >= 1)
         return 0;
-    SetTextMode(80);
+    SetTextMode(80, LastRowUsed);
     NormalColors();
     ShowBanner();
-    SetTextRegion(1, 3, 80, 24);
+    SetTextRegion(1, 3, 80, LastRowUsed);
     drill.StatisticsFileName = "tablerun.sta";
     drill.AllTime = LoadStatistics(drill.StatisticsFileName);
     // A run ended by closing its terminal or by a kill from elsewhere keeps its games too.

@@ -55,7 +55,7 @@ void ShowUsageOf(const char* programName)
     WriteLineEnd();
     WriteLine("Usage: " + name);
     WriteLine("   or: " + name + " ?");
-    EndProgram(0);
+    EndProgram(UsageExitCode);
 }
 
 void NormalColors()

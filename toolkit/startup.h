@@ -2,6 +2,12 @@
 // Start-up conventions and the small console routines both games share.
 #include <cstdint>
 
+// Exit codes of the two ends that report a fault: a wrong command line (the
+// shell's code for a usage error) and a fault of the program's own tables or
+// calls (the conventional code for an internal software error).
+constexpr int UsageExitCode = 2;
+constexpr int ProgramErrorExitCode = 70;
+
 // Splits the command tail into arguments at every character of code 32 or
 // less; shows the help text for a lone "?" and the usage text (which ends the
 // run) for anything else. Returns the number of arguments.

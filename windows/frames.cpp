@@ -4,6 +4,7 @@
 #include "platform/console.h"
 #include "platform/program.h"
 #include "platform/screen.h"
+#include "toolkit/startup.h"
 #include "windows.h"
 
 namespace {
@@ -28,7 +29,7 @@ bool KnownWindow(int n)
 [[noreturn]] void OutOfBounds(const char* what, int n)
 {
     WriteLine(std::string("Program error: ") + what + std::to_string(n) + " out of bounds");
-    EndProgram(0);
+    EndProgram(ProgramErrorExitCode);
 }
 
 bool FrameFits(const WindowRecord& w)

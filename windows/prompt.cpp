@@ -1,5 +1,6 @@
 // An answer typed and edited on a window's prompt line.
 #include "platform/console.h"
+#include "platform/keys.h"
 #include "platform/program.h"
 #include "toolkit/startup.h"
 #include "windows.h"
@@ -7,9 +8,6 @@
 namespace {
 
 constexpr std::size_t TextLimit = 79;
-constexpr int Enter = 13;
-constexpr int ExtendedKey = 0;
-constexpr int Backspace = 8;
 constexpr int FirstPrintable = 32;
 
 // The line being edited: the prompt, then the answer typed after it.
@@ -24,7 +22,7 @@ struct PromptLine {
 {
     WriteText("Program error: prompt too long");
     Beep();
-    EndProgram(0);
+    EndProgram(ProgramErrorExitCode);
 }
 
 void EraseLast(PromptLine& line, std::string& answer)
@@ -57,12 +55,12 @@ void Append(PromptLine& line, std::string& answer, int code)
 bool TakeKey(PromptLine& line, std::string& answer)
 {
     const int code = ReadKeyCode();
-    if (code == Enter)
+    if (code == EnterKey)
         return false;
     if (code == ExtendedKey) {
         Beep();
         ReadKeyCode();  // the scan code, refused with the key
-    } else if (code == Backspace) {
+    } else if (code == BackspaceKey) {
         EraseLast(line, answer);
     } else if (code < FirstPrintable) {
         Beep();  // Esc and the other control keys

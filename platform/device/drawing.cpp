@@ -1,6 +1,6 @@
 #include "platform/device/drawing.h"
 
-#include <cstdio>
+#include <algorithm>
 
 #include <curses.h>
 
@@ -9,6 +9,7 @@
 #include "platform/device/locale.h"
 #include "platform/device/signals.h"
 #include "platform/device/terminal.h"
+#include "platform/enlarge_request.h"
 #include "platform/glyphs.h"
 #include "platform/screen.h"
 
@@ -26,6 +27,7 @@ struct DrawingState {
     int PairsMade = 0;
     bool GlyphsReady = false;
     wchar_t Glyphs[256] = {};
+    bool RequestShown = false;  // the terminal was too small at the last drawing
 };
 
 DrawingState Drawing;
@@ -74,7 +76,7 @@ cchar_t CellToDraw(const Cell& cell)
 void DrawCells(const ScreenModel& screen)
 {
     cchar_t row[ScreenMaxColumns];
-    for (int r = 0; r < ScreenRows; ++r) {
+    for (int r = 0; r < std::min(LINES, ScreenRows); ++r) {
         for (int c = 0; c < screen.Columns; ++c)
             row[c] = CellToDraw(screen.Cells[r][c]);
         mvwadd_wchnstr(stdscr, r, 0, row, screen.Columns);
@@ -83,12 +85,17 @@ void DrawCells(const ScreenModel& screen)
     curs_set(1);
 }
 
-void DrawEnlargeRequest(int columns)
+void DrawEnlargeRequest(const ScreenModel& screen)
 {
-    char request[80];
-    std::snprintf(request, sizeof request, "Please enlarge the terminal to %d x %d", columns, ScreenRows);
-    mvwaddnstr(stdscr, 0, 0, request, COLS);
+    const std::vector<std::string> lines = EnlargeRequestLines({screen.Columns, screen.RowsUsed}, {COLS, LINES});
+    for (int row = 0; row < std::min(static_cast<int>(lines.size()), LINES); ++row)
+        mvwaddnstr(stdscr, row, 0, lines[row].c_str(), COLS);
     curs_set(0);
+}
+
+bool Fits(const ScreenModel& screen)
+{
+    return COLS >= screen.Columns && LINES >= screen.RowsUsed;
 }
 
 }  // namespace
@@ -97,13 +104,23 @@ void DrawScreen(const ScreenModel& screen)
 {
     if (!Drawing.GlyphsReady)
         PrepareGlyphs();
+    const bool fits = Fits(screen);
+    // Keys typed while the request showed are not played, even those not yet read.
+    if (fits && Drawing.RequestShown)
+        DeviceDiscardKeys();
+    Drawing.RequestShown = !fits;
     werase(stdscr);
-    if (LINES < ScreenRows || COLS < screen.Columns)
-        DrawEnlargeRequest(screen.Columns);
-    else
+    if (fits)
         DrawCells(screen);
+    else
+        DrawEnlargeRequest(screen);
     wnoutrefresh(stdscr);
     doupdate();
+}
+
+bool EnlargeRequestShown()
+{
+    return Drawing.RequestShown;
 }
 
 const ScreenModel* LastPresentedScreen()

@@ -7,3 +7,5 @@ struct ScreenModel;
 void DrawScreen(const ScreenModel& screen);
 // The model last presented (it lives on, so it is always current), or none yet.
 const ScreenModel* LastPresentedScreen();
+// The terminal was too small for the screen when it was last drawn: play is paused.
+bool EnlargeRequestShown();

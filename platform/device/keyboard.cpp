@@ -1,128 +1,101 @@
+// Keys read as bytes straight from the terminal and decoded here rather than
+// by curses, which knows only the sequences of the terminal's description and
+// drops the rest without a trace.
+#include <cerrno>
 #include <csignal>
 #include <deque>
 #include <string>
-
-#include <curses.h>
+#include <unistd.h>
+#include <vector>
 
 #include "platform/device.h"
+#include "platform/device/drawing.h"
+#include "platform/device/monotonic.h"
 #include "platform/device/signals.h"
 #include "platform/device/terminal.h"
-#include "platform/keys.h"
+#include "platform/device/terminfo.h"
+#include "platform/key_decoder.h"
 
 namespace {
 
-// PC codes decoded from the terminal and not yet read: a key can make two.
-std::deque<int> Decoded;
+// Long enough for a sequence to arrive whole, short enough for a lone Esc.
+constexpr long long SequenceWaitNanoseconds = 25'000'000;
 
-struct CursesKey {
-    int Code;
+struct Keyboard {
+    std::deque<int> Decoded;  // PC codes not yet read: a key can make two
+    std::string Unread;       // bytes that do not make a whole key yet
+    long long LastByteAt = 0;  // on the monotonic clock
+    std::vector<TerminalKeyString> TerminalKeys;
+    bool TerminalKeysRead = false;
+};
+
+Keyboard Keys;
+
+struct KeyCapability {
+    const char* Name;
     NamedKey Key;
 };
 
-const CursesKey CursesKeys[] = {
-    {KEY_ENTER, NamedKey::Enter},  {KEY_BACKSPACE, NamedKey::Backspace},
-    {KEY_F(1), NamedKey::F1},      {KEY_F(2), NamedKey::F2},
-    {KEY_F(3), NamedKey::F3},      {KEY_F(4), NamedKey::F4},
-    {KEY_F(5), NamedKey::F5},      {KEY_F(6), NamedKey::F6},
-    {KEY_F(7), NamedKey::F7},      {KEY_F(8), NamedKey::F8},
-    {KEY_F(9), NamedKey::F9},      {KEY_F(10), NamedKey::F10},
-    {KEY_F(11), NamedKey::F11},    {KEY_F(12), NamedKey::F12},
-    {KEY_UP, NamedKey::Up},        {KEY_DOWN, NamedKey::Down},
-    {KEY_LEFT, NamedKey::Left},    {KEY_RIGHT, NamedKey::Right},
-    {KEY_HOME, NamedKey::Home},    {KEY_END, NamedKey::End},
-    {KEY_PPAGE, NamedKey::PageUp}, {KEY_NPAGE, NamedKey::PageDown},
-    {KEY_IC, NamedKey::Insert},    {KEY_DC, NamedKey::Delete},
-    // The same keys by their keypad and VT220 names.
-    {KEY_A1, NamedKey::Home},      {KEY_C1, NamedKey::End},
-    {KEY_A3, NamedKey::PageUp},    {KEY_C3, NamedKey::PageDown},
-    {KEY_FIND, NamedKey::Home},    {KEY_SELECT, NamedKey::End},
+const KeyCapability KeyCapabilities[] = {
+    {"kf1", NamedKey::F1},        {"kf2", NamedKey::F2},       {"kf3", NamedKey::F3},
+    {"kf4", NamedKey::F4},        {"kf5", NamedKey::F5},       {"kf6", NamedKey::F6},
+    {"kf7", NamedKey::F7},        {"kf8", NamedKey::F8},       {"kf9", NamedKey::F9},
+    {"kf10", NamedKey::F10},      {"kf11", NamedKey::F11},     {"kf12", NamedKey::F12},
+    {"kcuu1", NamedKey::Up},      {"kcud1", NamedKey::Down},   {"kcub1", NamedKey::Left},
+    {"kcuf1", NamedKey::Right},   {"khome", NamedKey::Home},   {"kend", NamedKey::End},
+    {"kpp", NamedKey::PageUp},    {"knp", NamedKey::PageDown}, {"kich1", NamedKey::Insert},
+    {"kdch1", NamedKey::Delete},  {"kent", NamedKey::Enter},   {"kbs", NamedKey::Backspace},
+    {"kcbt", NamedKey::BackTab},
 };
 
-// Sequences that terminals commonly send for these keys, known to curses as
-// well as the ones its description of the terminal names, so that a terminal
-// whose TERM does not quite fit still has working keys.
-struct KnownSequence {
-    const char* Sequence;
-    int Code;
-};
-
-const KnownSequence AlternativeSequences[] = {
-    {"\x1b[A", KEY_UP},     {"\x1b[B", KEY_DOWN},   {"\x1b[C", KEY_RIGHT},  {"\x1b[D", KEY_LEFT},
-    {"\x1bOA", KEY_UP},     {"\x1bOB", KEY_DOWN},   {"\x1bOC", KEY_RIGHT},  {"\x1bOD", KEY_LEFT},
-    {"\x1b[H", KEY_HOME},   {"\x1b[F", KEY_END},    {"\x1bOH", KEY_HOME},   {"\x1bOF", KEY_END},
-    {"\x1b[1~", KEY_HOME},  {"\x1b[4~", KEY_END},   {"\x1b[7~", KEY_HOME},  {"\x1b[8~", KEY_END},
-    {"\x1b[2~", KEY_IC},    {"\x1b[3~", KEY_DC},    {"\x1b[5~", KEY_PPAGE}, {"\x1b[6~", KEY_NPAGE},
-    {"\x1bOP", KEY_F(1)},   {"\x1bOQ", KEY_F(2)},   {"\x1bOR", KEY_F(3)},   {"\x1bOS", KEY_F(4)},
-    {"\x1b[11~", KEY_F(1)}, {"\x1b[12~", KEY_F(2)}, {"\x1b[13~", KEY_F(3)}, {"\x1b[14~", KEY_F(4)},
-    {"\x1b[[A", KEY_F(1)},  {"\x1b[[B", KEY_F(2)},  {"\x1b[[C", KEY_F(3)},  {"\x1b[[D", KEY_F(4)},
-    {"\x1b[[E", KEY_F(5)},  {"\x1b[15~", KEY_F(5)}, {"\x1b[17~", KEY_F(6)}, {"\x1b[18~", KEY_F(7)},
-    {"\x1b[19~", KEY_F(8)}, {"\x1b[20~", KEY_F(9)}, {"\x1b[21~", KEY_F(10)}, {"\x1b[23~", KEY_F(11)},
-    {"\x1b[24~", KEY_F(12)},
-};
-
-constexpr int Escape = 27;
-
-bool AlternativesKnown = false;
-Utf8Reader Typed;
-
-void MakeAlternativesKnown()
+// The terminal description's key strings, so that an odd terminal's keys still
+// work. Not its keypad corners (ka1, kc1 ...): those are the keypad's digits in
+// application mode, and a digit is what the player means.
+std::vector<TerminalKeyString> TerminalKeyStrings()
 {
-    AlternativesKnown = true;
-    for (const KnownSequence& known : AlternativeSequences)
-        if (key_defined(known.Sequence) == 0)
-            define_key(known.Sequence, known.Code);
+    std::vector<TerminalKeyString> strings;
+    for (const KeyCapability& capability : KeyCapabilities) {
+        const std::string bytes = TerminfoKeyString(capability.Name);
+        if (!bytes.empty())
+            strings.push_back({bytes, KeyCodesForNamedKey(capability.Key)});
+    }
+    return strings;
 }
 
-void Queue(KeyCodes codes)
+// Takes in what the terminal has to give; false when it has gone away.
+bool ReadWaitingBytes()
 {
-    for (int i = 0; i < codes.Count; ++i)
-        Decoded.push_back(codes.Codes[i]);
+    char buffer[256];
+    for (;;) {
+        const ssize_t got = read(TerminalInputDescriptor(), buffer, sizeof buffer);
+        if (got > 0) {
+            Keys.LastByteAt = MonotonicNanoseconds();
+            Keys.Unread.append(buffer, static_cast<std::size_t>(got));
+            continue;
+        }
+        return got < 0 && (errno == EAGAIN || errno == EINTR);
+    }
 }
 
-void QueueNamedKey(int code)
+// Decodes the whole keys read so far; a key that nothing has followed for the wait is taken as it is.
+void DecodeWaitingBytes()
 {
-    for (const CursesKey& key : CursesKeys)
-        if (key.Code == code)
-            Queue(KeyCodesForNamedKey(key.Key));
+    const bool stalled = MonotonicNanoseconds() >= Keys.LastByteAt + SequenceWaitNanoseconds;
+    const DecodedKeys keys = DecodeKeys(Keys.Unread, Keys.TerminalKeys, stalled);
+    Keys.Decoded.insert(Keys.Decoded.end(), keys.Codes.begin(), keys.Codes.end());
+    Keys.Unread.erase(0, keys.Used);
 }
 
-// Curses gives an Esc alone when a sequence matched no key it knows; the rest
-// of that sequence is already waiting and is dropped with it, so that its
-// characters are not taken for typed keys.
-void QueueEscape()
+void ForgetKeys()
 {
-    std::u32string rest;
-    int next = 0;
-    while (!EscapeSequenceComplete(rest) && (next = wgetch(stdscr)) != ERR)
-        rest.push_back(static_cast<char32_t>(next));
-    if (rest.empty())
-        Queue(KeyCodesForCharacter(Escape));
+    Keys.Decoded.clear();
+    Keys.Unread.clear();
 }
 
-// Bytes are put together into characters here rather than by curses, which
-// drops a character split across two reads and the good byte after a bad one.
-void QueueByte(int byte)
+// The terminal has gone away: as a hang-up, the run's ending work and then the end.
+[[noreturn]] void EndAsHungUp()
 {
-    char32_t character = 0;
-    if (TakeUtf8Byte(Typed, static_cast<unsigned char>(byte), character) != Utf8Step::Character)
-        return;
-    if (character == Escape)
-        QueueEscape();
-    else
-        Queue(KeyCodesForCharacter(character));
-}
-
-// One key or byte from curses, if one is there; false when none is.
-bool ReadTerminalKey()
-{
-    const int key = wgetch(stdscr);
-    if (key == ERR)
-        return false;
-    if (key >= KEY_MIN)
-        QueueNamedKey(key);
-    else
-        QueueByte(key);
-    return true;
+    EndBySignal(SIGHUP);
 }
 
 }  // namespace
@@ -130,28 +103,36 @@ bool ReadTerminalKey()
 int DeviceReadKeyCode()
 {
     StartTerminal();
-    if (!AlternativesKnown)
-        MakeAlternativesKnown();
+    if (!Keys.TerminalKeysRead) {
+        Keys.TerminalKeys = TerminalKeyStrings();
+        Keys.TerminalKeysRead = true;
+    }
     for (;;) {
         ActOnSignals();
         if (TakeBreakSignal())
             return -1;
-        if (!Decoded.empty()) {
-            const int code = Decoded.front();
-            Decoded.pop_front();
+        if (!ReadWaitingBytes())
+            EndAsHungUp();
+        if (EnlargeRequestShown())
+            ForgetKeys();  // paused: what is typed is not seen, so it does nothing
+        else if (!Keys.Unread.empty())
+            DecodeWaitingBytes();
+        if (!Keys.Decoded.empty()) {
+            const int code = Keys.Decoded.front();
+            Keys.Decoded.pop_front();
             return code;
         }
-        if (!ReadTerminalKey() && !WaitForInputOrSignal(TerminalDescriptor()))
-            EndBySignal(SIGHUP);  // the terminal has gone away
+        // A key begun waits only briefly for its rest.
+        const long long until = Keys.Unread.empty() ? -1 : Keys.LastByteAt + SequenceWaitNanoseconds;
+        if (!WaitForInputOrSignal(TerminalInputDescriptor(), until))
+            EndAsHungUp();
     }
 }
 
 void DeviceDiscardKeys()
 {
-    Decoded.clear();
-    Typed = Utf8Reader{};
-    if (TerminalActive())
-        flushinp();
+    ForgetKeys();
+    DiscardTerminalInput();
 }
 
 bool DeviceTakeBreak()

@@ -24,16 +24,20 @@ void WaitUntilWritable(int descriptor)
 
 bool WriteAllBytes(int descriptor, std::string_view bytes)
 {
+    const int endingSignals = EndingSignalsSoFar();
     while (!bytes.empty()) {
         const ssize_t written = write(descriptor, bytes.data(), bytes.size());
-        if (written >= 0) {
+        if (written >= 0)
             bytes.remove_prefix(static_cast<std::size_t>(written));
-            continue;
-        }
-        if (errno == EAGAIN || errno == EWOULDBLOCK)
+        else if (errno == EAGAIN || errno == EWOULDBLOCK)
             WaitUntilWritable(descriptor);
         else if (errno != EINTR)
             return false;
+        // A terminal whose output is stopped would hold the write for ever: a hang-up or termination ends it.
+        if (EndingSignalsSoFar() != endingSignals) {
+            errno = EINTR;
+            return false;
+        }
     }
     return true;
 }
@@ -41,8 +45,11 @@ bool WriteAllBytes(int descriptor, std::string_view bytes)
 void DeviceWriteStandardOutput(std::string_view bytes)
 {
     WatchSignals();
-    if (!WriteAllBytes(STDOUT_FILENO, PlainTerminalText(bytes, LocaleIsUtf8())))
-        RunTimeError(ErrorNumberFor(errno, false));
+    if (!WriteAllBytes(STDOUT_FILENO, PlainTerminalText(bytes, LocaleIsUtf8()))) {
+        const int error = errno;
+        ActOnSignals();  // ended by a signal, not by a fault
+        RunTimeError(ErrorNumberFor(error, false));
+    }
 }
 
 bool DeviceStandardOutputIsTerminal()

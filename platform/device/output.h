@@ -3,5 +3,6 @@
 #include <string_view>
 
 // Write all of bytes, going on after interruptions and partial writes; false
-// with errno set when the descriptor fails.
+// with errno set when the descriptor fails, or when a hang-up or termination
+// arrives meanwhile (errno EINTR).
 bool WriteAllBytes(int descriptor, std::string_view bytes);

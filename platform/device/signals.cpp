@@ -1,5 +1,6 @@
 #include "platform/device/signals.h"
 
+#include <algorithm>
 #include <poll.h>
 #include <utility>
 #include <signal.h>
@@ -12,6 +13,7 @@ namespace {
 
 volatile sig_atomic_t BreakArrived = 0;
 volatile sig_atomic_t EndingSignal = 0;
+volatile sig_atomic_t EndingSignalCount = 0;
 volatile sig_atomic_t SuspendArrived = 0;
 volatile sig_atomic_t RedrawWanted = 0;
 bool Watching = false;
@@ -25,6 +27,7 @@ void NoteBreak(int)
 void NoteEnding(int signalNumber)
 {
     EndingSignal = signalNumber;
+    EndingSignalCount = EndingSignalCount + 1;
 }
 
 void NoteSuspend(int)
@@ -117,6 +120,11 @@ void ActOnSignals()
     }
 }
 
+int EndingSignalsSoFar()
+{
+    return EndingSignalCount;
+}
+
 bool TakeBreakSignal()
 {
     const bool arrived = BreakArrived;
@@ -124,7 +132,7 @@ bool TakeBreakSignal()
     return arrived;
 }
 
-bool WaitForInputOrSignal(int descriptor)
+bool WaitForInputOrSignal(int descriptor, long long until)
 {
     // Blocked while the flags are checked, so a signal cannot slip in before the wait starts.
     sigset_t watched;
@@ -132,8 +140,10 @@ bool WaitForInputOrSignal(int descriptor)
     WatchedSet(watched);
     sigprocmask(SIG_BLOCK, &watched, &previous);
     pollfd input{descriptor, POLLIN, 0};
+    const long long left = until < 0 ? 0 : std::max(until - MonotonicNanoseconds(), 0LL);
+    const timespec timeout{static_cast<time_t>(left / 1'000'000'000), static_cast<long>(left % 1'000'000'000)};
     if (!AnythingArrived())
-        ppoll(&input, 1, nullptr, &previous);
+        ppoll(&input, 1, until < 0 ? nullptr : &timeout, &previous);
     sigprocmask(SIG_SETMASK, &previous, nullptr);
     return (input.revents & (POLLHUP | POLLERR | POLLNVAL)) == 0;
 }

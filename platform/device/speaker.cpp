@@ -2,13 +2,13 @@
 // inside a wait (on, wait, off), so the wait itself feeds the samples: the
 // sound is only ever as long as the waits it spans, counted in samples, while
 // the waits themselves keep to the monotonic clock.
-#include <alsa/asoundlib.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <vector>
 
 #include "platform/device.h"
+#include "platform/device/alsa_library.h"
 #include "platform/device/monotonic.h"
 #include "platform/device/signals.h"
 #include "platform/device/speaker_shutdown.h"
@@ -40,6 +40,7 @@ struct Speaker {
 };
 
 Speaker TheSpeaker;
+const AlsaLibrary* Alsa = nullptr;  // loaded with the first tone; none on a machine without it
 
 // ALSA writes its complaints to standard error, which would land on the game's screen.
 void KeepAlsaQuiet(const char*, int, const char*, int, const char*, ...) {}
@@ -52,26 +53,28 @@ bool StartAfterOnePeriod(snd_pcm_t* pcm)
     snd_pcm_uframes_t bufferSize = 0;
     snd_pcm_uframes_t periodSize = 0;
     snd_pcm_uframes_t boundary = 0;
-    snd_pcm_sw_params_t* params = nullptr;
-    snd_pcm_sw_params_alloca(&params);
-    return snd_pcm_get_params(pcm, &bufferSize, &periodSize) >= 0 && snd_pcm_sw_params_current(pcm, params) >= 0 &&
-           snd_pcm_sw_params_get_boundary(params, &boundary) >= 0 &&
-           snd_pcm_sw_params_set_start_threshold(pcm, params, periodSize) >= 0 &&
-           snd_pcm_sw_params_set_silence_threshold(pcm, params, 0) >= 0 &&
-           snd_pcm_sw_params_set_silence_size(pcm, params, boundary) >= 0 && snd_pcm_sw_params(pcm, params) >= 0;
+    std::vector<unsigned char> storage(Alsa->snd_pcm_sw_params_sizeof());
+    auto* params = reinterpret_cast<snd_pcm_sw_params_t*>(storage.data());
+    return Alsa->snd_pcm_get_params(pcm, &bufferSize, &periodSize) >= 0 &&
+           Alsa->snd_pcm_sw_params_current(pcm, params) >= 0 &&
+           Alsa->snd_pcm_sw_params_get_boundary(params, &boundary) >= 0 &&
+           Alsa->snd_pcm_sw_params_set_start_threshold(pcm, params, periodSize) >= 0 &&
+           Alsa->snd_pcm_sw_params_set_silence_threshold(pcm, params, 0) >= 0 &&
+           Alsa->snd_pcm_sw_params_set_silence_size(pcm, params, boundary) >= 0 &&
+           Alsa->snd_pcm_sw_params(pcm, params) >= 0;
 }
 
 // The default device, or nullptr when there is none that takes our format.
 snd_pcm_t* OpenDefaultDevice()
 {
-    snd_lib_error_set_handler(KeepAlsaQuiet);
+    Alsa->snd_lib_error_set_handler(KeepAlsaQuiet);
     snd_pcm_t* pcm = nullptr;
-    if (snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0)
+    if (Alsa->snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0)
         return nullptr;
-    if (snd_pcm_set_params(pcm, SND_PCM_FORMAT_S16_LE, SND_PCM_ACCESS_RW_INTERLEAVED, 1, SampleRate, 1,
+    if (Alsa->snd_pcm_set_params(pcm, SND_PCM_FORMAT_S16_LE, SND_PCM_ACCESS_RW_INTERLEAVED, 1, SampleRate, 1,
                            LatencyMicroseconds) < 0 ||
         !StartAfterOnePeriod(pcm)) {
-        snd_pcm_close(pcm);
+        Alsa->snd_pcm_close(pcm);
         return nullptr;
     }
     return pcm;
@@ -80,8 +83,8 @@ snd_pcm_t* OpenDefaultDevice()
 void GoSilent()
 {
     if (TheSpeaker.Pcm != nullptr) {
-        snd_pcm_drop(TheSpeaker.Pcm);
-        snd_pcm_close(TheSpeaker.Pcm);
+        Alsa->snd_pcm_drop(TheSpeaker.Pcm);
+        Alsa->snd_pcm_close(TheSpeaker.Pcm);
     }
     TheSpeaker.Pcm = nullptr;
     TheSpeaker.State = Silent;
@@ -90,10 +93,10 @@ void GoSilent()
 // After an underrun or a suspend the stream is made ready again; false for any other failure.
 bool Recover(long error)
 {
-    if (error == -ESTRPIPE && snd_pcm_resume(TheSpeaker.Pcm) >= 0)
+    if (error == -ESTRPIPE && Alsa->snd_pcm_resume(TheSpeaker.Pcm) >= 0)
         return true;
     TheSpeaker.Cushioned = false;
-    return (error == -EPIPE || error == -ESTRPIPE) && snd_pcm_prepare(TheSpeaker.Pcm) >= 0;
+    return (error == -EPIPE || error == -ESTRPIPE) && Alsa->snd_pcm_prepare(TheSpeaker.Pcm) >= 0;
 }
 
 // Samples that last the given milliseconds; the fractions add up over the run.
@@ -126,13 +129,13 @@ long WriteSamples(long wanted, bool silent)
     long written = 0;
     int recoveries = 0;
     while (written < wanted && TheSpeaker.State == Open) {
-        snd_pcm_sframes_t done = snd_pcm_avail_update(TheSpeaker.Pcm);
+        snd_pcm_sframes_t done = Alsa->snd_pcm_avail_update(TheSpeaker.Pcm);
         if (done >= 0) {
             const long count = std::min({wanted - written, static_cast<long>(done), BlockSamples});
             if (count == 0)
                 break;
             FillBlock(block, count, silent);
-            done = snd_pcm_writei(TheSpeaker.Pcm, block, static_cast<snd_pcm_uframes_t>(count));
+            done = Alsa->snd_pcm_writei(TheSpeaker.Pcm, block, static_cast<snd_pcm_uframes_t>(count));
         }
         if (done == -EAGAIN)
             break;
@@ -151,7 +154,7 @@ long FeedSamples(long wanted)
     if (wanted <= 0)
         return 0;
     // A stream that ran dry since the last wait is made ready again first, and gets its cushion.
-    const snd_pcm_sframes_t room = snd_pcm_avail_update(TheSpeaker.Pcm);
+    const snd_pcm_sframes_t room = Alsa->snd_pcm_avail_update(TheSpeaker.Pcm);
     if (room < 0 && !Recover(room)) {
         GoSilent();
         return 0;
@@ -176,7 +179,8 @@ long SamplesDueAfter(long long elapsedNanoseconds)
 void DeviceToneOn(int frequency)
 {
     if (TheSpeaker.State == Unopened) {
-        TheSpeaker.Pcm = OpenDefaultDevice();
+        Alsa = LoadAlsaLibrary();
+        TheSpeaker.Pcm = Alsa != nullptr ? OpenDefaultDevice() : nullptr;
         TheSpeaker.State = TheSpeaker.Pcm != nullptr ? Open : Silent;
     }
     TheSpeaker.Frequency = frequency;

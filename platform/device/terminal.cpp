@@ -24,7 +24,8 @@ namespace {
 
 struct TerminalState {
     bool Active = false;
-    int Descriptor = -1;
+    int Descriptor = -1;       // curses writes here
+    int InputDescriptor = -1;  // the same terminal opened again without blocking, for reading keys
     FILE* Stream = nullptr;
     termios Found{};
     int ColorCount = 0;
@@ -32,8 +33,6 @@ struct TerminalState {
 };
 
 TerminalState Terminal;
-
-constexpr int EscapeDelayMs = 25;  // long enough for a sequence to arrive whole, short enough for a lone Esc
 
 [[noreturn]] void EndWithoutTerminal(int errorNumber, const char* why)
 {
@@ -48,8 +47,9 @@ void StartColors()
     Terminal.DefaultColors = use_default_colors() == OK;
 }
 
-// Flow control off, so that Ctrl-S and Ctrl-Q reach the program; signals stay
-// on, so that Ctrl-C and Ctrl-Z still interrupt and suspend.
+// Flow control off, so that Ctrl-S and Ctrl-Q reach the program, and no quit
+// character, so that Ctrl-\ is a key rather than an end; signals stay on, so
+// that Ctrl-C and Ctrl-Z still interrupt and suspend.
 void AllowEveryControlKey()
 {
     termios modes{};
@@ -57,6 +57,7 @@ void AllowEveryControlKey()
         return;
     modes.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF);
     modes.c_lflag &= ~static_cast<tcflag_t>(IEXTEN);
+    modes.c_cc[VQUIT] = _POSIX_VDISABLE;
     tcsetattr(Terminal.Descriptor, TCSADRAIN, &modes);
     def_prog_mode();
 }
@@ -77,12 +78,9 @@ void WriteOutLastScreen()
     const ScreenModel* screen = LastPresentedScreen();
     if (screen == nullptr)
         return;
-    int height = LINES;
-    int width = COLS;
-    CurrentSize(height, width);
     if (!UsesAlternateScreen())
         WriteAllBytes(Terminal.Descriptor, TerminfoText("clear"));  // what curses left there is written again from the top
-    WriteAllBytes(Terminal.Descriptor, FinalScreenText(*screen, width, LocaleIsUtf8(), Terminal.ColorCount));
+    WriteAllBytes(Terminal.Descriptor, FinalScreenText(*screen, LocaleIsUtf8(), Terminal.ColorCount));
 }
 
 }  // namespace
@@ -94,7 +92,8 @@ void StartTerminal()
     WatchSignals();
     LocaleIsUtf8();  // curses takes the character set at start-up
     Terminal.Descriptor = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (Terminal.Descriptor < 0)
+    Terminal.InputDescriptor = open("/dev/tty", O_RDONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+    if (Terminal.Descriptor < 0 || Terminal.InputDescriptor < 0)
         EndWithoutTerminal(ErrorNumberFor(errno, false), "no terminal to play on");
     tcgetattr(Terminal.Descriptor, &Terminal.Found);
     if (const char* reason = UnusableTerminal(Terminal.Descriptor))
@@ -104,14 +103,14 @@ void StartTerminal()
     if (Terminal.Stream == nullptr || newterm(nullptr, Terminal.Stream, Terminal.Stream) == nullptr)
         EndWithoutTerminal(DeviceNotReady, "terminal type unknown: check TERM");
     Terminal.Active = true;
-    set_escdelay(EscapeDelayMs);
     cbreak();
     noecho();
     nonl();
     intrflush(stdscr, FALSE);
-    keypad(stdscr, TRUE);
-    meta(stdscr, TRUE);
-    nodelay(stdscr, TRUE);  // reads never block: key waits block in poll, where signals wake them
+    // Curses only draws: keys are read and decoded apart from it. So it neither
+    // switches the keypad to application mode nor looks at the input to put off drawing.
+    keypad(stdscr, FALSE);
+    typeahead(-1);
     StartColors();
     AllowEveryControlKey();
 }
@@ -121,9 +120,23 @@ bool TerminalActive()
     return Terminal.Active;
 }
 
-int TerminalDescriptor()
+int TerminalInputDescriptor()
 {
-    return Terminal.Descriptor;
+    return Terminal.InputDescriptor;
+}
+
+void DiscardTerminalInput()
+{
+    if (Terminal.Active) {
+        tcflush(Terminal.InputDescriptor, TCIFLUSH);
+        return;
+    }
+    // Not taken over yet: keys typed before the program started are typed-ahead keys too.
+    const int descriptor = open("/dev/tty", O_RDONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+    if (descriptor >= 0) {
+        tcflush(descriptor, TCIFLUSH);
+        close(descriptor);
+    }
 }
 
 int TerminalColorCount()
@@ -159,14 +172,17 @@ void RedrawTerminal()
         doupdate();
 }
 
+// The last screen goes out before the terminal's own modes come back: with
+// flow control on again, a Ctrl-S typed as the run ends would stop the write
+// for good. So curses leaves with our modes as its "shell mode".
 void RestoreTerminal()
 {
     if (!Terminal.Active)
         return;
     Terminal.Active = false;
     curs_set(1);
-    keypad(stdscr, FALSE);
+    def_shell_mode();
     endwin();
-    tcsetattr(Terminal.Descriptor, TCSADRAIN, &Terminal.Found);
     WriteOutLastScreen();
+    tcsetattr(Terminal.Descriptor, TCSANOW, &Terminal.Found);
 }

@@ -5,7 +5,10 @@
 // Take over the terminal if not yet done; a run without one ends with error 152.
 void StartTerminal();
 bool TerminalActive();
-int TerminalDescriptor();
+// The terminal opened for reading keys without blocking.
+int TerminalInputDescriptor();
+// Discard what was typed and not yet read, even before the terminal is taken over.
+void DiscardTerminalInput();
 // Colours the terminal can show (0 without colour), and whether its own default colours can be used.
 int TerminalColorCount();
 bool TerminalHasDefaultColors();
@@ -13,5 +16,5 @@ bool TerminalHasDefaultColors();
 void SuspendTerminal();
 // Take in the terminal's size, then draw the screen whole again.
 void RedrawTerminal();
-// Leave curses, put the terminal's modes back, and write out the last screen.
+// Leave curses, write out the last screen, and put the terminal's modes back.
 void RestoreTerminal();

@@ -36,6 +36,12 @@ bool UsesAlternateScreen()
     return HasCapability(enter) && *enter != '\0';
 }
 
+std::string TerminfoKeyString(const char* capability)
+{
+    const char* text = tigetstr(capability);
+    return HasCapability(text) ? text : "";
+}
+
 std::string TerminfoText(const char* capability)
 {
     Padded.clear();

@@ -10,3 +10,5 @@ const char* UnusableTerminal(int descriptor);
 bool UsesAlternateScreen();
 // A capability's text as the terminal takes it, padding applied; empty when it has none.
 std::string TerminfoText(const char* capability);
+// A key capability's text as the terminal sends it; empty when it has none.
+std::string TerminfoKeyString(const char* capability);

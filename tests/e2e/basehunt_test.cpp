@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
+#include <regex>
 #include <string>
 #include <vector>
 
+#include "session_helpers.h"
 #include "support/digits_in_base.h"
 #include "sound_capture.h"
 #include "terminal_session.h"
@@ -312,6 +316,130 @@ TEST(Basehunt, TheSecondGamesTopIsTheFirstGamesScoreAndEscEndsWithTheSummary)
     EXPECT_TRUE(TerminalModesRestored(play.Session, difference)) << difference;
 }
 
+TEST(Basehunt, OnFortyColumnsTheWholeSummaryLineIsLeftOnTheTerminal)
+{
+    Play play;
+    SessionOptions options;
+    options.Columns = 40;
+    SessionScope run(play.Session = StartSession(ProgramPath("basehunt"), options));
+    ASSERT_TRUE(ChooseBase(play, 10)) << ScreenText(play.Session);
+    long hidden = 0;
+    ASSERT_TRUE(FindNumber(play, hidden)) << ScreenText(play.Session);
+    int exitCode = -1;
+    ASSERT_TRUE(EndRun(play, exitCode));
+    EXPECT_EQ(exitCode, 0);
+    // Sixty characters: the terminal wraps them after the fortieth. (Where they stand
+    // depends on the emulator: libvterm keeps one saved cursor for both screens.)
+    int row = 1;
+    while (row < 25 && RowText(play.Session, row).rfind(" DATE: ", 0) != 0)
+        ++row;
+    const std::string summary = RowText(play.Session, row) + Trim(RowText(play.Session, row + 1));
+    const std::regex line(R"( DATE: \w{3}-\d{1,2}-\w+-\d{4} \d\d:\d\d:\d\d   ELAPSED: \d\d:\d\d:\d\d\.\d\d)");
+    EXPECT_TRUE(std::regex_match(summary, line)) << ScreenText(play.Session);
+    EXPECT_EQ(CursorRow(play.Session), row + 2);
+}
+
+// Ends a run that is still playing, as Ctrl-C does.
+void BreakOff(TerminalSession* session)
+{
+    SendKeys(session, "\x03");
+    int exitCode = -1;
+    EXPECT_TRUE(WaitForExit(session, exitCode));
+    EXPECT_EQ(exitCode, 255);
+}
+
+struct KeypadCase {
+    const char* Mode;
+    std::string BaseSixteen;  // 16 and Enter
+    std::string Guess;        // 800 and Enter
+    std::string Operators;    // + - * / and the point
+};
+
+TEST(Basehunt, TheKeypadTypesItsCharactersInEitherKeypadMode)
+{
+    const KeypadCase cases[] = {
+        {"numeric", "16\r", "800\r", "+-*/."},
+        {"application", "\x1bOq\x1bOv\x1bOM", "\x1bOx\x1bOp\x1bOp\x1bOM", "\x1bOk\x1bOm\x1bOj\x1bOo\x1bOn"},
+    };
+    for (const KeypadCase& c : cases) {
+        SCOPED_TRACE(c.Mode);
+        Play play;
+        SessionScope run(play.Session = StartBasehunt());
+        ASSERT_TRUE(WaitForText(play.Session, 4, "(2/8/10/16)?"));
+        ASSERT_TRUE(Settled(play.Session));
+        SendKeys(play.Session, c.BaseSixteen);
+        ASSERT_TRUE(WaitUntil(play.Session, [&] { return AtFreshPrompt(play.Session); })) << ScreenText(play.Session);
+        EXPECT_EQ(Cells(play.Session, 14, 28, 39), "HEXADECIMAL ");
+        SendKeys(play.Session, c.Guess);
+        ASSERT_TRUE(WaitUntil(play.Session, [&] { return Figure(play.Session, 3) == "   1"; }))
+            << ScreenText(play.Session);
+        EXPECT_EQ(Trim(Cells(play.Session, 17, 28, 39)), "2048") << "800 in decimal";
+        ASSERT_TRUE(WaitUntil(play.Session, [&] { return AtFreshPrompt(play.Session); }));
+        SendKeys(play.Session, c.Operators);
+        ASSERT_TRUE(WaitUntil(play.Session, [&] { return CursorColumn(play.Session) == 19; }));
+        EXPECT_EQ(MessageLine(play.Session, CursorRow(play.Session) - 2), "YOUR GUESS? +-*/.");
+        BreakOff(play.Session);
+    }
+}
+
+struct UnusedKeyCase {
+    const char* Key;
+    const char* Bytes;
+};
+
+TEST(Basehunt, KeysNothingUsesSoundTheBellOnceAtThePromptAndChangeNothing)
+{
+    const UnusedKeyCase cases[] = {
+        {"Alt-x", "\x1bx"},
+        {"Shift-F3 from xterm", "\x1b[1;2R"},
+        {"Shift-F3 from a VT220 or rxvt", "\x1b[25~"},
+        {"Ctrl-Up", "\x1b[1;5A"},
+        {"the euro sign, which code page 437 lacks", "\xe2\x82\xac"},
+        {"an unknown CSI sequence", "\x1b[99z"},
+        {"Ctrl-\\, a key and not the quit signal", "\x1c"},
+    };
+    Play play;
+    SessionScope run(play.Session = StartBasehunt());
+    ASSERT_TRUE(ChooseBase(play, 16));
+    for (const UnusedKeyCase& c : cases) {
+        const int bells = BellCount(play.Session);
+        SendKeys(play.Session, c.Bytes);
+        ASSERT_TRUE(WaitUntil(play.Session, [&] { return BellCount(play.Session) > bells; })) << c.Key;
+        ASSERT_TRUE(Settled(play.Session)) << c.Key;
+        EXPECT_EQ(BellCount(play.Session), bells + 1) << c.Key;
+        EXPECT_TRUE(AtFreshPrompt(play.Session)) << c.Key << "\n" << ScreenText(play.Session);
+    }
+    EXPECT_EQ(Figure(play.Session, 3), "   0");
+    // Ctrl-Z hands the terminal's own modes back; play takes its own again, Ctrl-\ still a key.
+    // (The harness's child has no shell to stop it for, so it goes on at once.)
+    SendSignal(play.Session, SIGTSTP);
+    ASSERT_TRUE(Settled(play.Session));
+    const int bells = BellCount(play.Session);
+    SendKeys(play.Session, "\x1c");
+    ASSERT_TRUE(WaitUntil(play.Session, [&] { return BellCount(play.Session) > bells; }));
+    std::string verdict;
+    ASSERT_TRUE(Guess(play, 256, verdict)) << "the run goes on";
+    BreakOff(play.Session);
+}
+
+TEST(Basehunt, KeysTypedBeforeTheProgramStartsAreFlushedAtTheFirstPrompt)
+{
+    // The shell holds the program back until the keys are in the terminal's input.
+    SessionOptions options = WithArguments(
+        {"-c", "while [ ! -e go ]; do sleep 0.01; done; exec \"$0\"", ProgramPath("basehunt")});
+    Play play;
+    SessionScope run(play.Session = StartSession("/bin/sh", options));
+    SendKeys(play.Session, "16\r");
+    std::ofstream(SessionDirectory(play.Session) + "/go").put('\n');
+    ASSERT_TRUE(WaitForText(play.Session, 4, "(2/8/10/16)?")) << ScreenText(play.Session);
+    ASSERT_TRUE(Settled(play.Session));
+    EXPECT_EQ(MessageLine(play.Session, 2), "(2/8/10/16)?") << "nothing typed at the prompt";
+    EXPECT_EQ(CursorColumn(play.Session), 15);
+    ASSERT_TRUE(ChooseBase(play, 8));
+    EXPECT_EQ(Cells(play.Session, 14, 28, 39), "OCTAL       ");
+    BreakOff(play.Session);
+}
+
 // The screen with each row's trailing blanks dropped, rows joined by line ends.
 std::string TrimmedScreen(TerminalSession* s)
 {
@@ -321,7 +449,7 @@ std::string TrimmedScreen(TerminalSession* s)
     return text;
 }
 
-TEST(Basehunt, EveryProgramErrorWritesItsLineAndEndsAtOnceWithExitCodeZero)
+TEST(Basehunt, EveryProgramErrorWritesItsLineAndEndsAtOnceWithExitCode70)
 {
     const struct {
         const char* Fault;
@@ -341,7 +469,7 @@ TEST(Basehunt, EveryProgramErrorWritesItsLineAndEndsAtOnceWithExitCodeZero)
         ASSERT_NE(run.Session, nullptr);
         int exitCode = -1;
         ASSERT_TRUE(WaitForExit(run.Session, exitCode));
-        EXPECT_EQ(exitCode, 0);
+        EXPECT_EQ(exitCode, 70);
         const std::string screen = TrimmedScreen(run.Session);
         EXPECT_NE(screen.find(c.Shown), std::string::npos) << screen;
         EXPECT_EQ(screen.find("NO FAULT"), std::string::npos) << "the run ends at once";

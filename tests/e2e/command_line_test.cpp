@@ -48,7 +48,7 @@ void ExpectOutcome(TerminalSession* session, const TailCase& c)
         SendKeys(session, "E");
     }
     ASSERT_TRUE(WaitForExit(session, code)) << label;
-    EXPECT_EQ(code, 0) << label;
+    EXPECT_EQ(code, c.Expected == Outcome::Usage ? 2 : 0) << label;
     const bool tablerun = c.Program == std::string("tablerun");
     if (c.Expected == Outcome::Usage)
         ExpectRows(session, 1, UsageOf(tablerun ? "TABLERUN" : "BASEHUNT"), label);
@@ -81,6 +81,7 @@ TEST(CommandLine, SplitsTheJoinedTailAtEveryCodeUpTo32)
         {"basehunt", {"x"}, Outcome::Usage, "any other single argument"},
         {"basehunt", {"?", "?"}, Outcome::Usage, "two arguments"},
         {"basehunt", {"/?"}, Outcome::Usage, "a slash before the question mark"},
+        {"basehunt", {"-x"}, Outcome::Usage, "an option"},
     };
     for (const TailCase& c : cases) {
         SessionScope run(StartSession(ProgramPath(c.Program), WithArguments(c.Arguments)));
@@ -130,6 +131,36 @@ TEST(CommandLine, BasehuntHelpIsYellowOnBlack)
     EXPECT_EQ(Row(run.Session, 17), "shows your each guess also in decimal.");
 }
 
+TEST(CommandLine, BasehuntHelpOnFortyColumnsIsWrappedByTheTerminalNotCut)
+{
+    SessionOptions options = WithArguments({"?"});
+    options.Columns = 40;
+    options.Rows = 30;  // the wrapped help and the line below it fit without scrolling
+    SessionScope run(StartSession(ProgramPath("basehunt"), options));
+    int code = -1;
+    ASSERT_TRUE(WaitForExit(run.Session, code));
+    EXPECT_EQ(code, 0);
+    const char* const help[] = {
+        "BASEHUNT (Ver 1.2)",
+        "Basehunt is an educational variation of the good old number guessing game.",
+        "In this variation the hidden number can be a hexadecimal ranging from 100 to",
+        "FFF.",
+        "You can also play in other number bases. The bases available are 2, 8, 10 and",
+        "16. Choosing 10 gives you the original easy version of the game.",
+        "Scoring: Initially you have 400 points. For each guess you loose 10 points",
+        "and for each second elapsed you loose one point. So you have to be both",
+        "rational and fast.",
+        "Review: Hexadecimal means a number in base 16. E.g. C7B (or c7b) is 3195 in",
+        "decimal (12*256 + 7*16 + 11). To teach you non-decimal numbers, the program",
+        "shows your each guess also in decimal.",
+    };
+    const std::string screen = RowsRunTogether(run.Session);
+    for (const char* line : help)
+        EXPECT_NE(screen.find(line), std::string::npos) << line << "\n" << ScreenText(run.Session);
+    EXPECT_EQ(Row(run.Session, 25), "shows your each guess also in decimal.") << ScreenText(run.Session);
+    EXPECT_EQ(CursorRow(run.Session), 26);
+}
+
 TEST(CommandLine, AnArgumentHoldingControlSequencesNeverReachesTheTerminal)
 {
     // The usage text must not echo what it was given: the earlier screen stays, uncoloured.
@@ -138,7 +169,7 @@ TEST(CommandLine, AnArgumentHoldingControlSequencesNeverReachesTheTerminal)
     SessionScope run(StartSession("/bin/sh", options));
     int code = -1;
     ASSERT_TRUE(WaitForExit(run.Session, code));
-    EXPECT_EQ(code, 0);
+    EXPECT_EQ(code, 2);
     EXPECT_EQ(Row(run.Session, 1), "EARLIER");
     ExpectRows(run.Session, 2, UsageOf("TABLERUN"), "usage below the earlier text");
     EXPECT_EQ(CellAt(run.Session, 1, 3).Background, -1);
@@ -161,7 +192,7 @@ TEST(CommandLine, HelpAndUsageArePlainTextWhenStandardOutputIsAFile)
     SessionScope run(StartSession("/bin/sh", options));
     int code = -1;
     ASSERT_TRUE(WaitForExit(run.Session, code));
-    EXPECT_EQ(code, 0);
+    EXPECT_EQ(code, 2) << "the shell's code is the usage's, the last command";
     const std::filesystem::path directory = SessionDirectory(run.Session);
     EXPECT_EQ(FileWithoutCarriageReturns(directory / "help.txt"),
               "\nTABLERUN teaches the multiplication table as a simple game.\n"

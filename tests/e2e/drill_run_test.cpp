@@ -90,6 +90,31 @@ bool PlayUntilTimeShown(TerminalSession* session, std::chrono::steady_clock::tim
     return false;
 }
 
+TEST(DrillRun, PlaysAWholeGameAndShowsTheHallOfFameInEightyByTwentyFour)
+{
+    SessionOptions options;
+    options.Rows = 24;
+    SessionScope run(StartSession(ProgramPath("tablerun"), options));
+    ASSERT_TRUE(WaitForText(run.Session, 3, ReadyPrompt)) << ScreenText(run.Session);
+    SendKeys(run.Session, "G");
+    ASSERT_TRUE(PlayUntilTimeShown(run.Session, std::chrono::steady_clock::now())) << ScreenText(run.Session);
+    ASSERT_TRUE(WaitForScreenText(run.Session, "GIVE YOUR NAME OR INITIALS? ")) << ScreenText(run.Session);
+    SendKeys(run.Session, "JD\r");
+    ASSERT_TRUE(WaitForScreenText(run.Session, "PRESS ENTER FOR THE HALL OF FAME"));
+    SendKeys(run.Session, "\r");
+    ASSERT_TRUE(WaitForText(run.Session, 22, ReadyPrompt)) << ScreenText(run.Session);
+    EXPECT_EQ(Row(run.Session, 1), "TABLERUN, Ver 1.4, 11-Feb-88");
+    EXPECT_EQ(Row(run.Session, 3), "ALLTIME HALL OF FAME");
+    EXPECT_EQ(Row(run.Session, 4).substr(0, 5), " 1 JD");
+    EXPECT_EQ(Row(run.Session, 18), "15");
+    EXPECT_EQ(Row(run.Session, 20), "GAME PLAYED 1 TIMES");
+    SendKeys(run.Session, "E");
+    int code = -1;
+    ASSERT_TRUE(WaitForExit(run.Session, code));
+    EXPECT_EQ(code, 0);
+    EXPECT_NE(SummaryLine(run.Session), "") << ScreenText(run.Session);
+}
+
 TEST(DrillRun, AGameAcrossMidnightTakesItsTrueTime)
 {
     // The program's clock starts 2 s before midnight; the last answer waits until it has passed.

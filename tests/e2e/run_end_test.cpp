@@ -30,13 +30,15 @@ TEST(RunEnd, RestoresTheTerminalHoweverTheRunEnds)
 {
     const EndCase cases[] = {
         {"E at the ready prompt", {}, "", Ending::Keys, "E", 0, 0, true},
+        {"Ctrl-S typed just before E", {}, "", Ending::Keys, "\x13" "E", 0, 0, true},
+        {"Ctrl-S typed just after E", {}, "", Ending::Keys, "E\x13", 0, 0, true},
         {"Ctrl-C at the ready prompt", {}, "", Ending::Keys, "\x03", 0, 255, false},
         {"Ctrl-C at a task prompt", {}, "G", Ending::Keys, "12\x03", 0, 255, false},
         {"SIGTERM", {}, "", Ending::Signal, "", SIGTERM, 128 + SIGTERM, true},
         {"SIGHUP", {}, "", Ending::Signal, "", SIGHUP, 128 + SIGHUP, true},
         {"SIGTERM in a game", {}, "G", Ending::Signal, "", SIGTERM, 128 + SIGTERM, true},
         {"help", {"?"}, "", Ending::None, "", 0, 0, false},
-        {"usage", {"x"}, "", Ending::None, "", 0, 0, false},
+        {"usage", {"x"}, "", Ending::None, "", 0, 2, false},
     };
     for (const EndCase& c : cases) {
         SessionScope run(StartSession(ProgramPath("tablerun"), WithArguments(c.Arguments)));

@@ -19,6 +19,15 @@ inline SessionOptions WithArguments(std::vector<std::string> arguments)
     return options;
 }
 
+// All rows one after the other with no line ends between them: a line the
+// terminal wrapped at its right edge reads whole.
+inline std::string RowsRunTogether(TerminalSession* session)
+{
+    std::string text = ScreenText(session);
+    std::erase(text, '\n');
+    return text;
+}
+
 // The row the cursor stands on, as it reads.
 inline std::string CursorLine(TerminalSession* session)
 {

@@ -202,7 +202,7 @@ ProcessUse UseAtTheReadyPrompt(const fs::path& directory, std::string& screen)
     if (!WaitForScreenText(run.Session, ReadyPrompt, 60000))
         return {};
     screen = ScreenText(run.Session);
-    const std::string proc = "/proc/" + std::to_string(SessionProcess(run.Session));
+    const std::string proc = "/proc/" + std::to_string(ChildProcessId(run.Session));
     return ProcessUse{FieldOf(ReadBytes(proc + "/io"), "rchar: "), FieldOf(ReadBytes(proc + "/status"), "VmHWM:")};
 }
 

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -151,6 +153,75 @@ TEST(Sound, NoSoundDeviceLeavesTheRunSilentAndTheWaitsWhole)
     EXPECT_EQ(output.find("cannot"), std::string::npos) << output;
     EXPECT_TRUE(captured.empty());
     EXPECT_GE(reportedMs, TotalMs(tones));
+}
+
+const std::string HideLibasound = std::string("LD_PRELOAD=") + HIDE_LIBASOUND_SHIM_PATH;
+
+TEST(Sound, WithoutLibasoundTheRunIsSilentAndTheWaitsWhole)
+{
+    SessionOptions options;
+    options.Environment = {HideLibasound};
+    const std::vector<ToneCase> tones = {{400, 200}, {130, 100}};
+    std::vector<CapturedTone> captured;
+    long reportedMs = 0;
+    std::string output;
+    RunProbe(tones, options, captured, reportedMs, output);
+    EXPECT_TRUE(captured.empty()) << "nothing reached the sound device";
+    EXPECT_GE(reportedMs, TotalMs(tones));
+}
+
+bool LibasoundLoaded(TerminalSession* session)
+{
+    std::ifstream maps("/proc/" + std::to_string(ChildProcessId(session)) + "/maps");
+    const std::string text((std::istreambuf_iterator<char>(maps)), std::istreambuf_iterator<char>());
+    return text.find("/libasound.so") != std::string::npos;
+}
+
+struct LoadCase {
+    const char* Machine;
+    std::vector<std::string> Environment;
+    bool LoadedByTheTone;
+};
+
+TEST(Sound, LibasoundIsLoadedWithTheFirstToneAndTheGameNeedsItNot)
+{
+    const LoadCase cases[] = {
+        {"with libasound", {}, true},
+        {"without libasound", {HideLibasound}, false},
+    };
+    for (const LoadCase& c : cases) {
+        SCOPED_TRACE(c.Machine);
+        SessionOptions options;
+        options.Environment = c.Environment;
+        SessionScope run(StartSession(ProgramPath("basehunt"), options));
+        ASSERT_TRUE(WaitForText(run.Session, 4, "(2/8/10/16)?")) << ScreenText(run.Session);
+        ASSERT_TRUE(WaitUntilIdle(run.Session));
+        EXPECT_FALSE(LibasoundLoaded(run.Session)) << "not at the start";
+        SendKeys(run.Session, "10\r");
+        ASSERT_TRUE(WaitForScreenText(run.Session, "YOUR GUESS?"));
+        ASSERT_TRUE(WaitUntilIdle(run.Session));
+        SendKeys(run.Session, "100\r");
+        ASSERT_TRUE(WaitForScreenText(run.Session, "TOO SMALL")) << "the game goes on";
+        ASSERT_TRUE(WaitUntilIdle(run.Session));
+        EXPECT_EQ(LibasoundLoaded(run.Session), c.LoadedByTheTone);
+        EXPECT_EQ(CapturedTones(SoundCapturePath(run.Session)).size(), c.LoadedByTheTone ? 1u : 0u);
+        SendKeys(run.Session, "\x03");
+        int exitCode = -1;
+        ASSERT_TRUE(WaitForExit(run.Session, exitCode));
+        EXPECT_EQ(exitCode, 255);
+    }
+}
+
+TEST(Sound, TheDrillRunsWithoutLibasound)
+{
+    SessionOptions options;
+    options.Environment = {HideLibasound};
+    SessionScope run(StartSession(ProgramPath("tablerun"), options));
+    ASSERT_TRUE(WaitForText(run.Session, 3, "PRESS G WHEN READY TO GO, PRESS E TO EXIT")) << ScreenText(run.Session);
+    SendKeys(run.Session, "E");
+    int exitCode = -1;
+    ASSERT_TRUE(WaitForExit(run.Session, exitCode));
+    EXPECT_EQ(exitCode, 0);
 }
 
 TEST(Sound, TerminationEndsARunInTheMiddleOfALongTone)

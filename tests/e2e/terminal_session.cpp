@@ -618,7 +618,7 @@ const std::string& RawOutput(TerminalSession* session)
     return session->Raw;
 }
 
-int SessionProcess(TerminalSession* session)
+int ChildProcessId(TerminalSession* session)
 {
     return session->Child;
 }

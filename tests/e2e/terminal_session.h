@@ -52,8 +52,8 @@ int CursorColumn(TerminalSession* session);
 int CursorRow(TerminalSession* session);
 // Everything the child wrote to the terminal so far, raw.
 const std::string& RawOutput(TerminalSession* session);
-// The child's process id, to read what /proc tells of it.
-int SessionProcess(TerminalSession* session);
+// The child's process id, to look at it in /proc.
+int ChildProcessId(TerminalSession* session);
 // The working directory the child runs in.
 std::string SessionDirectory(TerminalSession* session);
 int BellCount(TerminalSession* session);

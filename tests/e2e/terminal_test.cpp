@@ -2,6 +2,7 @@
 // terminal on standard input, too small a window, a window resized in play.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 
 #include "session_helpers.h"
@@ -64,6 +65,16 @@ TEST(Terminal, StandardInputThatIsNotATerminalNeitherHangsNorBreaksTheTerminal)
     EXPECT_TRUE(TerminalModesRestored(run.Session, difference)) << difference;
 }
 
+// The screen's rows joined by blanks, each without its trailing ones: wrapped text reads whole.
+std::string WrappedText(TerminalSession* session)
+{
+    std::istringstream rows(ScreenText(session));
+    std::string text;
+    for (std::string line; std::getline(rows, line);)
+        text += line.erase(line.find_last_not_of(' ') + 1) + " ";
+    return text;
+}
+
 TEST(Terminal, ATinyTerminalAsksToBeEnlargedAndTheGameGoesOnOnceItIs)
 {
     SessionOptions options;
@@ -71,13 +82,78 @@ TEST(Terminal, ATinyTerminalAsksToBeEnlargedAndTheGameGoesOnOnceItIs)
     options.Columns = 10;
     SessionScope run(StartSession(ProgramPath("tablerun"), options));
     ASSERT_TRUE(WaitUntilIdle(run.Session)) << "ended early:\n" << ScreenText(run.Session);
-    const std::string request = ScreenText(run.Session);
-    EXPECT_NE(request.find_first_not_of(" \n"), std::string::npos) << "the request shows";
+    const std::string request = WrappedText(run.Session);
+    EXPECT_NE(request.find("80 x 24"), std::string::npos) << "the size needed:\n" << ScreenText(run.Session);
+    EXPECT_NE(request.find("10 x 5"), std::string::npos) << "the size now:\n" << ScreenText(run.Session);
     EXPECT_EQ(request.find("PRESS G"), std::string::npos) << request;
     ResizeTerminal(run.Session, 25, 80);
     ASSERT_TRUE(WaitForText(run.Session, 3, ReadyPrompt)) << ScreenText(run.Session);
     ExpectBannerAndPrompt(run.Session, "after enlarging");
     EndWithE(run.Session);
+}
+
+struct PauseCase {
+    const char* Program;
+    int Columns, Rows;              // too small by one column or one row
+    int NeededColumns, NeededRows;  // what the program plays in
+    const char* Keys;               // would act if they were played
+};
+
+// The program is waiting for its first key, with nothing typed: the screen as it starts.
+bool AtFirstPrompt(TerminalSession* session, const std::string& program)
+{
+    if (program == "tablerun")
+        return Row(session, 3) == ReadyPrompt && Row(session, 4) == "" && CursorRow(session) == 4 &&
+               CursorColumn(session) == 1;
+    return Row(session, 4).find("(2/8/10/16)?") != std::string::npos && CursorRow(session) == 4 &&
+           CursorColumn(session) == 15;
+}
+
+TEST(Terminal, KeysTypedWhileTheRequestShowsDoNothingAndTheScreenComesBackWhole)
+{
+    const PauseCase cases[] = {
+        {"tablerun", 79, 24, 80, 24, "G"},
+        {"tablerun", 80, 23, 80, 24, "G"},
+        {"basehunt", 39, 25, 40, 25, "16\r"},
+        {"basehunt", 40, 24, 40, 25, "16\r"},
+    };
+    for (const PauseCase& c : cases) {
+        const std::string label = std::string(c.Program) + " at " + std::to_string(c.Columns) + " x " +
+                                  std::to_string(c.Rows);
+        SessionOptions options;
+        options.Columns = c.Columns;
+        options.Rows = c.Rows;
+        SessionScope run(StartSession(ProgramPath(c.Program), options));
+        const std::string needed = std::to_string(c.NeededColumns) + " x " + std::to_string(c.NeededRows);
+        ASSERT_TRUE(WaitForScreenText(run.Session, needed)) << label << "\n" << ScreenText(run.Session);
+        ASSERT_TRUE(WaitUntilIdle(run.Session)) << label;
+        SendKeys(run.Session, c.Keys);
+        ASSERT_TRUE(WaitUntilIdle(run.Session)) << label;
+        ResizeTerminal(run.Session, c.NeededRows, c.NeededColumns);
+        ASSERT_TRUE(WaitForText(run.Session, 1, c.Program == std::string("tablerun") ? "TABLERUN" : "BASEHUNT"))
+            << label << "\n" << ScreenText(run.Session);
+        ASSERT_TRUE(WaitUntilIdle(run.Session)) << label;
+        EXPECT_TRUE(AtFirstPrompt(run.Session, c.Program)) << label << "\n" << ScreenText(run.Session);
+        EXPECT_EQ(ScreenText(run.Session).find(needed), std::string::npos) << label;
+        SendKeys(run.Session, "\x03");
+        int code = -1;
+        ASSERT_TRUE(WaitForExit(run.Session, code)) << label;
+        EXPECT_EQ(code, 255) << label;
+    }
+}
+
+TEST(Terminal, CtrlCEndsTheRunWhileTheRequestShows)
+{
+    SessionOptions options;
+    options.Columns = 20;
+    SessionScope run(StartSession(ProgramPath("tablerun"), options));
+    ASSERT_TRUE(WaitForScreenText(run.Session, "80 x 24")) << ScreenText(run.Session);
+    SendKeys(run.Session, "\x03");
+    int code = -1;
+    ASSERT_TRUE(WaitForExit(run.Session, code));
+    EXPECT_EQ(code, 255);
+    std::string difference;
+    EXPECT_TRUE(TerminalModesRestored(run.Session, difference)) << difference;
 }
 
 TEST(Terminal, AResizeInPlayRedrawsTheWholeScreen)

@@ -98,7 +98,7 @@ TEST(Frames, ATwoColumnFrameIsOnlyCornersAndHasNoInterior)
     MoveCursor(1, 10);
     int exitCode = -1;
     ASSERT_TRUE(EndsTheRun([&] { EnterWindow(windows, 3); }, exitCode));
-    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(exitCode, 70);
     EXPECT_EQ(FakeRowText(10).substr(0, 37), "Program error: Window 3 out of bounds");
 }
 
@@ -130,7 +130,7 @@ TEST(Frames, AFrameOffTheScreenIsAProgramErrorAtTheCursorAndNothingIsDrawn)
         MoveCursor(3, 20);
         int exitCode = -1;
         ASSERT_TRUE(EndsTheRun([&] { DrawFrame(windows, 4); }, exitCode));
-        EXPECT_EQ(exitCode, 0);
+        EXPECT_EQ(exitCode, 70);
         EXPECT_EQ(FakeRowText(20), "  Program error: Window frame 4 out of b");
         EXPECT_EQ(FakeRowText(21), "ounds" + Repeat(' ', 35));
         EXPECT_EQ(CursorRow(), 22) << "the line is ended";
@@ -166,7 +166,7 @@ TEST(Frames, TheInteriorErrorIsWrittenInTheRegionActiveBeforeTheTest)
     MoveCursor(3, 2);
     int exitCode = -1;
     ASSERT_TRUE(EndsTheRun([&] { EnterWindow(windows, 2); }, exitCode));
-    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(exitCode, 70);
     // Window 1's interior is 24 wide: the line wraps within it.
     EXPECT_EQ(InteriorRow(windows, 1, 2), "  Program error: Window ");
     EXPECT_EQ(InteriorLine(windows, 1, 3), "2 out of bounds");

@@ -66,7 +66,7 @@ TEST(RunGuessingGame, AnyOtherCommandLineShowsTheUsageAndEnds)
             RunGuessingGame();
             FAIL() << "the run goes on";
         } catch (const ProgramEnded& end) {
-            EXPECT_EQ(end.ExitCode, 0);
+            EXPECT_EQ(end.ExitCode, 2);
         }
         EXPECT_EQ(FakeStandardOutput(), "\nUsage: BASEHUNT\n   or: BASEHUNT ?\n");
         EXPECT_FALSE(ConsoleIsScreen()) << "the screen mode is not touched";

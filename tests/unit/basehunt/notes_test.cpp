@@ -42,7 +42,7 @@ TEST(PlayNote, ANameThatStartsNoSlotIsAProgramErrorWithoutATone)
             PlayNote(name, 4, 4);
             FAIL() << "the run goes on";
         } catch (const ProgramEnded& end) {
-            EXPECT_EQ(end.ExitCode, 0);
+            EXPECT_EQ(end.ExitCode, 70);
         }
         EXPECT_EQ(InteriorRow(windows, 1, 5), "Program error" + Repeat(' ', 11));
         EXPECT_EQ(CursorRow(), 6) << "the line is ended";

@@ -125,7 +125,7 @@ TEST(WindowWrite, AWindowWithoutInteriorIsAProgramErrorAfterNothingIsWritten)
         WindowWrite(windows, 4, "256");
         FAIL() << "the run goes on";
     } catch (const ProgramEnded& end) {
-        EXPECT_EQ(end.ExitCode, 0);
+        EXPECT_EQ(end.ExitCode, 70);
     }
     EXPECT_EQ(FakeRowText(24).substr(0, 37), "Program error: Window 4 out of bounds");
 }

@@ -131,7 +131,7 @@ TEST(WindowPrompt, APromptAsWideAsTheWindowIsAProgramError)
         WindowPrompt(windows, 1, Repeat('?', 24));
         FAIL() << "the run goes on";
     } catch (const ProgramEnded& end) {
-        EXPECT_EQ(end.ExitCode, 0);
+        EXPECT_EQ(end.ExitCode, 70);
         EXPECT_EQ(end.Report, "");
     }
     EXPECT_EQ(InteriorRow(windows, 1, 2), "Program error: prompt to");

@@ -24,15 +24,15 @@ TEST(FinalScreenText, WritesRowsDownToTheLastTextAndEndsBelowIt)
     ScreenModel screen = ScreenWith(80);
     Write(screen, "ONE\r\n\r\nTHREE");
     ModelGoto(screen, 1, 1);
-    EXPECT_EQ(FinalScreenText(screen, 80, true, 256), "ONE\r\n\r\nTHREE\r\n");
+    EXPECT_EQ(FinalScreenText(screen, true, 256), "ONE\r\n\r\nTHREE\r\n");
 }
 
 TEST(FinalScreenText, GoesDownToTheCursorRowSoThePromptComesWhereItWas)
 {
     ScreenModel screen = ScreenWith(80);
     Write(screen, "SUMMARY\r\n\r\n");
-    EXPECT_EQ(FinalScreenText(screen, 80, true, 256), "SUMMARY\r\n\r\n");
-    EXPECT_EQ(FinalScreenText(ScreenWith(80), 80, true, 256), "");
+    EXPECT_EQ(FinalScreenText(screen, true, 256), "SUMMARY\r\n\r\n");
+    EXPECT_EQ(FinalScreenText(ScreenWith(80), true, 256), "");
 }
 
 TEST(FinalScreenText, ColoursEveryChangeAndResetsBeforeTheLineEnd)
@@ -42,26 +42,27 @@ TEST(FinalScreenText, ColoursEveryChangeAndResetsBeforeTheLineEnd)
     Write(screen, "AB");
     screen.Current = CellColors{0, 2, false};
     Write(screen, "C");
-    EXPECT_EQ(FinalScreenText(screen, 80, true, 256),
+    EXPECT_EQ(FinalScreenText(screen, true, 256),
               "\x1b[0;93;40mAB\x1b[0;30;42mC"
               "\x1b[0m\r\n");
 }
 
-TEST(FinalScreenText, KeepsColouredBlanksButDropsPlainTrailingOnes)
+TEST(FinalScreenText, KeepsColouredBlanksBetweenTextButDropsEveryTrailingBlank)
 {
     ScreenModel screen = ScreenWith(80);
     Write(screen, "X");
     screen.Current = CellColors{7, 1, false};
-    Write(screen, "  ");
-    EXPECT_EQ(FinalScreenText(screen, 80, true, 256), "X\x1b[0;37;44m  \x1b[0m\r\n");
+    Write(screen, "  Y  ");
+    EXPECT_EQ(FinalScreenText(screen, true, 256), "X\x1b[0;37;44m  Y\x1b[0m\r\n");
 }
 
-TEST(FinalScreenText, CutsRowsToTheTerminalWidthAndUsesAsciiOutsideUtf8)
+TEST(FinalScreenText, WritesWholeRowsForTheTerminalToWrapAndUsesAsciiOutsideUtf8)
 {
     ScreenModel screen = ScreenWith(80);
-    Write(screen, "\xc9\xcd\xcd\xbb\x1b");
-    EXPECT_EQ(FinalScreenText(screen, 3, false, 0), "+==\r\n");
-    EXPECT_EQ(FinalScreenText(screen, 80, true, 256), "\xe2\x95\x94\xe2\x95\x90\xe2\x95\x90\xe2\x95\x97\xe2\x86\x90\r\n");
+    Write(screen, std::string(75, '-') + "\xc9\xcd\xcd\xbb\x1b");
+    EXPECT_EQ(FinalScreenText(screen, false, 0), std::string(75, '-') + "+==+?\r\n") << "all 80 columns";
+    EXPECT_EQ(FinalScreenText(screen, true, 256).substr(75),
+              "\xe2\x95\x94\xe2\x95\x90\xe2\x95\x90\xe2\x95\x97\xe2\x86\x90\r\n");
 }
 
 }  // namespace

@@ -55,7 +55,7 @@ TEST(CheckCommandLine, SplitsTheTailAndPicksHelpUsageOrPlay)
         const int exitCode = CommandLineOutcome(c.Arguments, count);
         const std::string shown = c.Arguments.empty() ? "(none)" : c.Arguments[0];
         if (c.Count < 0) {
-            EXPECT_EQ(exitCode, 0) << shown;
+            EXPECT_EQ(exitCode, 2) << shown;
         } else {
             EXPECT_EQ(exitCode, -1) << shown;
             EXPECT_EQ(count, c.Count) << shown;

@@ -1,0 +1,346 @@
+#include "key_decoder.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+constexpr char Escape = '\x1b';
+constexpr char Bell = '\x07';
+constexpr std::size_t LongestSequence = 32;  // beyond this it is noise, not a key
+constexpr std::size_t LongestString = 4096;
+
+constexpr KeyCodes NoKey{};
+
+// One key at the front of the bytes: how many it took, and its codes (none for
+// what gives no key). No value while it is not whole yet.
+struct FrontKey {
+    std::size_t Length = 0;
+    KeyCodes Codes;
+};
+using MaybeKey = std::optional<FrontKey>;
+
+struct LetterKey {
+    char Final;
+    NamedKey Key;
+};
+
+// The final letters of CSI and SS3 sequences (with modifiers as 1;m in CSI).
+const LetterKey LetterKeys[] = {
+    {'A', NamedKey::Up},   {'B', NamedKey::Down}, {'C', NamedKey::Right},        {'D', NamedKey::Left},
+    {'H', NamedKey::Home}, {'F', NamedKey::End},  {'E', NamedKey::KeypadCentre}, {'Z', NamedKey::BackTab},
+    {'P', NamedKey::F1},   {'Q', NamedKey::F2},   {'R', NamedKey::F3},           {'S', NamedKey::F4},
+};
+
+// rxvt's cursor keys with Shift (CSI a to d) and with Ctrl (SS3 a to d).
+const LetterKey RxvtCursorKeys[] = {
+    {'a', NamedKey::Up}, {'b', NamedKey::Down}, {'c', NamedKey::Right}, {'d', NamedKey::Left},
+};
+
+// The Linux console's F1 to F5: ESC [ [ and a letter.
+const LetterKey LinuxConsoleKeys[] = {
+    {'A', NamedKey::F1}, {'B', NamedKey::F2}, {'C', NamedKey::F3}, {'D', NamedKey::F4}, {'E', NamedKey::F5},
+};
+
+struct NumberKey {
+    int Number;
+    NamedKey Key;
+    int Modifiers;
+};
+
+// CSI number ~, as VT220, rxvt and the Linux console send them; F13 to F20 are Shift-F3 to Shift-F10.
+const NumberKey NumberKeys[] = {
+    {1, NamedKey::Home, NoModifier},   {2, NamedKey::Insert, NoModifier},  {3, NamedKey::Delete, NoModifier},
+    {4, NamedKey::End, NoModifier},    {5, NamedKey::PageUp, NoModifier},  {6, NamedKey::PageDown, NoModifier},
+    {7, NamedKey::Home, NoModifier},   {8, NamedKey::End, NoModifier},     {11, NamedKey::F1, NoModifier},
+    {12, NamedKey::F2, NoModifier},    {13, NamedKey::F3, NoModifier},     {14, NamedKey::F4, NoModifier},
+    {15, NamedKey::F5, NoModifier},    {17, NamedKey::F6, NoModifier},     {18, NamedKey::F7, NoModifier},
+    {19, NamedKey::F8, NoModifier},    {20, NamedKey::F9, NoModifier},     {21, NamedKey::F10, NoModifier},
+    {23, NamedKey::F11, NoModifier},   {24, NamedKey::F12, NoModifier},    {25, NamedKey::F3, ShiftHeld},
+    {26, NamedKey::F4, ShiftHeld},     {28, NamedKey::F5, ShiftHeld},      {29, NamedKey::F6, ShiftHeld},
+    {31, NamedKey::F7, ShiftHeld},     {32, NamedKey::F8, ShiftHeld},      {33, NamedKey::F9, ShiftHeld},
+    {34, NamedKey::F10, ShiftHeld},
+};
+
+// rxvt ends those sequences with ^ for Ctrl, $ for Shift and @ for both.
+struct NumberFinal {
+    char Final;
+    int Modifiers;
+};
+
+const NumberFinal NumberFinals[] = {
+    {'~', NoModifier}, {'^', CtrlHeld}, {'$', ShiftHeld}, {'@', CtrlHeld | ShiftHeld},
+};
+
+// The numeric keypad in application mode: SS3 and a letter for each character.
+struct KeypadKey {
+    char Final;
+    char Character;
+};
+
+const KeypadKey KeypadKeys[] = {
+    {'M', '\r'}, {'j', '*'}, {'k', '+'}, {'l', ','}, {'m', '-'}, {'n', '.'}, {'o', '/'}, {'X', '='},
+    {'I', '\t'}, {'p', '0'}, {'q', '1'}, {'r', '2'}, {'s', '3'}, {'t', '4'}, {'u', '5'}, {'v', '6'},
+    {'w', '7'},  {'x', '8'}, {'y', '9'},
+};
+
+template <typename Table>
+auto FindByFinal(const Table& table, char final) -> decltype(&table[0])
+{
+    for (const auto& entry : table)
+        if (entry.Final == final)
+            return &entry;
+    return nullptr;
+}
+
+bool IsParameter(char c)
+{
+    return c >= 0x30 && c <= 0x3F;
+}
+
+bool IsIntermediate(char c)
+{
+    return c >= 0x20 && c <= 0x2F;
+}
+
+bool IsFinal(char c)
+{
+    return c >= 0x40 && c <= 0x7E;
+}
+
+// A sequence's parts after its introducer.
+struct SequenceParts {
+    std::string_view Parameters;
+    std::string_view Intermediates;
+    char Final = 0;
+};
+
+// The parameters as numbers (empty ones 0), or none when they hold anything but digits and semicolons.
+std::optional<std::vector<int>> Numbers(std::string_view parameters)
+{
+    std::vector<int> numbers{0};
+    for (char c : parameters) {
+        if (c == ';')
+            numbers.push_back(0);
+        else if (c >= '0' && c <= '9' && numbers.back() < 1000)
+            numbers.back() = numbers.back() * 10 + (c - '0');
+        else
+            return std::nullopt;
+    }
+    return numbers;
+}
+
+// xterm's modifier parameter m: the modifiers are m - 1; 0 and 1 mean none.
+int ModifiersOf(int parameter)
+{
+    return parameter > 1 ? parameter - 1 : NoModifier;
+}
+
+KeyCodes NamedOrUnknown(const LetterKey* letter, int modifiers)
+{
+    return letter == nullptr ? UnknownKey : KeyCodesForNamedKey(letter->Key, modifiers);
+}
+
+KeyCodes NumberKeyCodes(int number, int modifiers)
+{
+    for (const NumberKey& key : NumberKeys)
+        if (key.Number == number)
+            return KeyCodesForNamedKey(key.Key, key.Modifiers | modifiers);
+    return UnknownKey;
+}
+
+// CSI: number ~ (or rxvt's ^ $ @), or a letter with 1;m for the modifiers.
+KeyCodes ControlSequenceKey(const SequenceParts& parts)
+{
+    const auto numbers = Numbers(parts.Parameters);
+    if (!parts.Intermediates.empty() || !numbers || numbers->size() > 2)
+        return UnknownKey;
+    const int first = numbers->front();
+    const int modifiers = ModifiersOf(numbers->size() > 1 ? numbers->back() : 1);
+    if (const NumberFinal* final = FindByFinal(NumberFinals, parts.Final))
+        return NumberKeyCodes(first, final->Modifiers | modifiers);
+    if (first > 1)
+        return UnknownKey;  // a letter key has no number but 1 (a cursor report is not a key)
+    if (const LetterKey* rxvt = FindByFinal(RxvtCursorKeys, parts.Final); rxvt && parts.Parameters.empty())
+        return KeyCodesForNamedKey(rxvt->Key, ShiftHeld);
+    return NamedOrUnknown(FindByFinal(LetterKeys, parts.Final), modifiers);
+}
+
+// SS3: the keypad in application mode, the cursor keys, Home, End and F1 to F4;
+// older terminals put the modifier parameter alone before the letter.
+KeyCodes SingleShiftKey(const SequenceParts& parts)
+{
+    const auto numbers = Numbers(parts.Parameters);
+    if (!parts.Intermediates.empty() || !numbers || numbers->size() > 2)
+        return UnknownKey;
+    if (parts.Parameters.empty()) {
+        if (const KeypadKey* keypad = FindByFinal(KeypadKeys, parts.Final))
+            return KeyCodesForCharacter(static_cast<unsigned char>(keypad->Character));
+        if (const LetterKey* rxvt = FindByFinal(RxvtCursorKeys, parts.Final))
+            return KeyCodesForNamedKey(rxvt->Key, CtrlHeld);
+    }
+    return NamedOrUnknown(FindByFinal(LetterKeys, parts.Final), ModifiersOf(numbers->back()));
+}
+
+// One character at the front: its length and value, or none for a byte that starts none.
+struct FrontCharacter {
+    std::size_t Length = 0;
+    std::optional<char32_t> Value;
+};
+
+std::optional<FrontCharacter> CharacterAtFront(std::string_view bytes, bool stalled)
+{
+    Utf8Reader reader;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        if (i > 0 && (byte & 0xC0) != 0x80)
+            return FrontCharacter{i, std::nullopt};  // cut short; this byte starts afresh
+        char32_t character = 0;
+        const Utf8Step step = TakeUtf8Byte(reader, byte, character);
+        if (step == Utf8Step::Character)
+            return FrontCharacter{i + 1, character};
+        if (step == Utf8Step::Dropped)
+            return FrontCharacter{i + 1, std::nullopt};
+    }
+    if (stalled)
+        return FrontCharacter{bytes.size(), std::nullopt};
+    return std::nullopt;
+}
+
+MaybeKey CharacterKey(std::string_view bytes, bool stalled)
+{
+    const auto character = CharacterAtFront(bytes, stalled);
+    if (!character)
+        return std::nullopt;
+    return FrontKey{character->Length, character->Value ? KeyCodesForCharacter(*character->Value) : NoKey};
+}
+
+// What is left when no more comes: a key cut short is one unknown key.
+MaybeKey CutShort(std::string_view bytes, bool stalled)
+{
+    if (stalled || bytes.size() >= LongestSequence)
+        return FrontKey{std::min(bytes.size(), LongestSequence), UnknownKey};
+    return std::nullopt;
+}
+
+// ESC, an introducer of introducerLength bytes, parameters, intermediates and a final byte.
+template <typename Interpret>
+MaybeKey Sequence(std::string_view bytes, std::size_t introducerLength, bool stalled, Interpret interpret)
+{
+    std::size_t i = introducerLength;
+    const std::size_t parametersStart = i;
+    while (i < bytes.size() && i < LongestSequence && IsParameter(bytes[i]))
+        ++i;
+    const std::size_t intermediatesStart = i;
+    while (i < bytes.size() && i < LongestSequence && IsIntermediate(bytes[i]))
+        ++i;
+    if (i >= bytes.size() || i >= LongestSequence)
+        return CutShort(bytes, stalled);
+    if (!IsFinal(bytes[i]))
+        return FrontKey{i, UnknownKey};  // broken off: the byte that broke it starts afresh
+    const SequenceParts parts{bytes.substr(parametersStart, intermediatesStart - parametersStart),
+                              bytes.substr(intermediatesStart, i - intermediatesStart), bytes[i]};
+    return FrontKey{i + 1, interpret(parts)};
+}
+
+MaybeKey LinuxConsoleKey(std::string_view bytes, bool stalled)
+{
+    if (bytes.size() < 4)
+        return CutShort(bytes, stalled);
+    return FrontKey{4, NamedOrUnknown(FindByFinal(LinuxConsoleKeys, bytes[3]), NoModifier)};
+}
+
+// OSC and DCS strings end with BEL or ESC backslash; they are no keys.
+MaybeKey TerminalString(std::string_view bytes, bool stalled)
+{
+    for (std::size_t i = 2; i < bytes.size() && i < LongestString; ++i) {
+        if (bytes[i] == Bell)
+            return FrontKey{i + 1, NoKey};
+        if (bytes[i] == Escape && i + 1 < bytes.size() && bytes[i + 1] == '\\')
+            return FrontKey{i + 2, NoKey};
+    }
+    if (bytes.size() >= LongestString)
+        return FrontKey{LongestString, NoKey};
+    if (!stalled)
+        return std::nullopt;
+    // Nothing came after Alt and the letter: a key, not a string.
+    return FrontKey{bytes.size(), bytes.size() == 2 ? KeyCodesForAltCharacter(bytes[1]) : UnknownKey};
+}
+
+// ESC and a character is that character typed with Alt.
+MaybeKey AltKey(std::string_view bytes, bool stalled)
+{
+    const auto character = CharacterAtFront(bytes.substr(1), stalled);
+    if (!character)
+        return std::nullopt;
+    if (!character->Value)
+        return FrontKey{1, KeyCodesForCharacter(static_cast<unsigned char>(Escape))};
+    return FrontKey{1 + character->Length, KeyCodesForAltCharacter(*character->Value)};
+}
+
+MaybeKey EscapeKey(std::string_view bytes, bool stalled)
+{
+    if (bytes.size() == 1)
+        return stalled ? MaybeKey{FrontKey{1, KeyCodesForCharacter(static_cast<unsigned char>(Escape))}} : std::nullopt;
+    switch (bytes[1]) {
+    case Escape:
+        return FrontKey{1, KeyCodesForCharacter(static_cast<unsigned char>(Escape))};  // Esc twice
+    case '[':
+        if (bytes.size() > 2 && bytes[2] == '[')
+            return LinuxConsoleKey(bytes, stalled);
+        return Sequence(bytes, 2, stalled, ControlSequenceKey);
+    case 'O':
+        return Sequence(bytes, 2, stalled, SingleShiftKey);
+    case ']':
+    case 'P':
+        return TerminalString(bytes, stalled);
+    default:
+        return AltKey(bytes, stalled);
+    }
+}
+
+// The terminal description's own key strings: the longest that the bytes
+// start with; none yet while the bytes could still become one.
+std::optional<MaybeKey> TerminalKey(std::string_view bytes, const std::vector<TerminalKeyString>& terminalKeys,
+                                    bool stalled)
+{
+    const TerminalKeyString* found = nullptr;
+    bool couldGrow = false;
+    for (const TerminalKeyString& key : terminalKeys) {
+        if (key.Bytes.size() < 2)
+            continue;
+        if (bytes.starts_with(key.Bytes) && (found == nullptr || key.Bytes.size() > found->Bytes.size()))
+            found = &key;
+        else if (std::string_view(key.Bytes).starts_with(bytes))
+            couldGrow = true;
+    }
+    if (couldGrow && !stalled)
+        return MaybeKey{};
+    if (found != nullptr)
+        return MaybeKey{FrontKey{found->Bytes.size(), found->Codes}};
+    return std::nullopt;
+}
+
+MaybeKey KeyAtFront(std::string_view bytes, const std::vector<TerminalKeyString>& terminalKeys, bool stalled)
+{
+    if (const auto key = TerminalKey(bytes, terminalKeys, stalled))
+        return *key;
+    if (bytes.front() == Escape)
+        return EscapeKey(bytes, stalled);
+    return CharacterKey(bytes, stalled);
+}
+
+}  // namespace
+
+DecodedKeys DecodeKeys(std::string_view bytes, const std::vector<TerminalKeyString>& terminalKeys, bool stalled)
+{
+    DecodedKeys decoded;
+    while (decoded.Used < bytes.size()) {
+        const MaybeKey key = KeyAtFront(bytes.substr(decoded.Used), terminalKeys, stalled);
+        if (!key)
+            break;
+        decoded.Codes.insert(decoded.Codes.end(), key->Codes.Codes, key->Codes.Codes + key->Codes.Count);
+        decoded.Used += key->Length;
+    }
+    return decoded;
+}
