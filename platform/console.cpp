@@ -231,7 +231,7 @@ void EraseLast(const LineEcho& echo, std::string& typed)
 
 }  // namespace
 
-void ReadTextLine(std::string& line)
+std::string ReadTextLine()
 {
     const LineEcho echo{CursorColumn(), CursorRow(), Screen.Scrolls};
     std::string typed;
@@ -253,5 +253,5 @@ void ReadTextLine(std::string& line)
         }
     }
     WriteLineEnd();
-    line = typed.substr(0, TextLimit);
+    return typed.substr(0, TextLimit);
 }

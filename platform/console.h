@@ -47,7 +47,7 @@ void DiscardTypedKeys();
 // One line typed with echo: Backspace or Ctrl-S removes a character, Esc or
 // Ctrl-A the whole line, Enter ends it and moves to the start of the next line.
 // At most 126 characters can be typed; the first 79 are kept.
-void ReadTextLine(std::string& line);
+std::string ReadTextLine();
 
 // The screen model itself, for the terminal backend and the test double.
 ScreenModel& ConsoleScreen();

@@ -195,11 +195,10 @@ std::optional<FrontCharacter> CharacterAtFront(std::string_view bytes, bool stal
         const auto byte = static_cast<unsigned char>(bytes[i]);
         if (i > 0 && (byte & 0xC0) != 0x80)
             return FrontCharacter{i, std::nullopt};  // cut short; this byte starts afresh
-        char32_t character = 0;
-        const Utf8Step step = TakeUtf8Byte(reader, byte, character);
-        if (step == Utf8Step::Character)
-            return FrontCharacter{i + 1, character};
-        if (step == Utf8Step::Dropped)
+        const Utf8Taken taken = TakeUtf8Byte(reader, byte);
+        if (taken.Step == Utf8Step::Character)
+            return FrontCharacter{i + 1, taken.Character};
+        if (taken.Step == Utf8Step::Dropped)
             return FrontCharacter{i + 1, std::nullopt};
     }
     if (stalled)

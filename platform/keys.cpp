@@ -140,14 +140,13 @@ KeyCodes KeyCodesForAltCharacter(char32_t character)
     return UnknownKey;
 }
 
-Utf8Step TakeUtf8Byte(Utf8Reader& reader, unsigned char byte, char32_t& character)
+Utf8Taken TakeUtf8Byte(Utf8Reader& reader, unsigned char byte)
 {
     if (reader.Missing > 0 && IsContinuation(byte)) {
         reader.Value = (reader.Value << 6) | (byte & 0x3F);
         if (--reader.Missing > 0)
-            return Utf8Step::NeedMore;
-        character = reader.Value;
-        return Utf8Step::Character;
+            return {Utf8Step::NeedMore};
+        return {Utf8Step::Character, reader.Value};
     }
     reader = Utf8Reader{};
     for (const Utf8Lead& lead : Utf8Leads) {
@@ -158,9 +157,8 @@ Utf8Step TakeUtf8Byte(Utf8Reader& reader, unsigned char byte, char32_t& characte
         }
     }
     if (reader.Missing > 0)
-        return Utf8Step::NeedMore;
+        return {Utf8Step::NeedMore};
     if (byte >= 0x80)
-        return Utf8Step::Dropped;
-    character = byte;
-    return Utf8Step::Character;
+        return {Utf8Step::Dropped};
+    return {Utf8Step::Character, byte};
 }

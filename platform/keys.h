@@ -49,7 +49,12 @@ struct Utf8Reader {
 
 enum class Utf8Step { Character, NeedMore, Dropped };
 
-// Take one byte: Character with the character read, NeedMore, or Dropped for a
-// byte that starts no character. A character cut short is dropped and the byte
-// that cut it starts afresh, so no good character after a bad one is lost.
-Utf8Step TakeUtf8Byte(Utf8Reader& reader, unsigned char byte, char32_t& character);
+struct Utf8Taken {
+    Utf8Step Step = Utf8Step::NeedMore;
+    char32_t Character = 0;  // when Step is Character
+};
+
+// Takes one byte: a whole character, more needed, or Dropped for a byte that
+// starts no character. A character cut short is dropped and the byte that cut
+// it starts afresh, so no good character after a bad one is lost.
+Utf8Taken TakeUtf8Byte(Utf8Reader& reader, unsigned char byte);

@@ -40,8 +40,7 @@ void ShowEntry(const HallEntry& entry, bool highlighted)
 void ShowHallOfFame(const HallTable& hall, std::optional<int> place, double gamesPlayed)
 {
     WriteLine("PRESS ENTER FOR THE HALL OF FAME");
-    std::string ignored;
-    ReadTextLine(ignored);
+    ReadTextLine();  // what is typed does not matter: only the Enter
     ClearRegion();
     WriteLine("ALLTIME HALL OF FAME");
     for (int i = 1; i <= HallSize; ++i) {
@@ -89,8 +88,7 @@ std::string ReadPlayerName()
 {
     for (;;) {
         WriteText("GIVE YOUR NAME OR INITIALS? ");
-        std::string name;
-        ReadTextLine(name);
+        const std::string name = ReadTextLine();
         if (name.size() >= ShortestName && name.size() <= LongestName)
             return name;
         Beep();

@@ -59,9 +59,7 @@ int ReadInteger(const std::string& prompt)
 {
     for (;;) {
         WriteText(std::string_view(prompt).substr(0, TextLimit));
-        std::string line;
-        ReadTextLine(line);
-        if (const std::optional<int16_t> value = CheckInteger(line))
+        if (const std::optional<int16_t> value = CheckInteger(ReadTextLine()))
             return *value;
         Beep();
         WriteLine("ERROR IN INTEGER VALUE");

@@ -13,10 +13,16 @@ constexpr int FirstPrintable = 32;
 // The line being edited: the prompt, then the answer typed after it.
 struct PromptLine {
     int Row;
-    int Width;         // the window's interior width
-    int Used;          // characters on the line, prompt and answer
-    int PromptLength;  // the answer is the characters after these
+    int Width;  // the window's interior width
+    int PromptLength;
+    std::string Answer;
 };
+
+// Characters on the line, prompt and answer: the column of the last one.
+int Used(const PromptLine& line)
+{
+    return line.PromptLength + static_cast<int>(line.Answer.size());
+}
 
 [[noreturn]] void PromptTooLong()
 {
@@ -25,34 +31,32 @@ struct PromptLine {
     EndProgram(ProgramErrorExitCode);
 }
 
-void EraseLast(PromptLine& line, std::string& answer)
+void EraseLast(PromptLine& line)
 {
-    if (line.Used <= line.PromptLength) {
+    if (line.Answer.empty()) {
         Beep();
         return;
     }
-    MoveCursor(line.Used, line.Row);
+    MoveCursor(Used(line), line.Row);
     WriteChar(' ');
-    MoveCursor(line.Used, line.Row);
-    --line.Used;
-    answer.pop_back();
+    MoveCursor(Used(line), line.Row);
+    line.Answer.pop_back();
 }
 
 // The last column stays empty, so at most Width - 1 characters stand on the line.
-void Append(PromptLine& line, std::string& answer, int code)
+void Append(PromptLine& line, int code)
 {
-    if (line.Used >= line.Width - 1) {
+    if (Used(line) >= line.Width - 1) {
         Beep();
         return;
     }
-    MoveCursor(line.Used + 1, line.Row);
+    MoveCursor(Used(line) + 1, line.Row);
     WriteChar(static_cast<unsigned char>(code));
-    ++line.Used;
-    answer.push_back(static_cast<char>(code));
+    line.Answer.push_back(static_cast<char>(code));
 }
 
 // Acts on one key; false once Enter ends the input.
-bool TakeKey(PromptLine& line, std::string& answer)
+bool TakeKey(PromptLine& line)
 {
     const int code = ReadKeyCode();
     if (code == EnterKey)
@@ -61,11 +65,11 @@ bool TakeKey(PromptLine& line, std::string& answer)
         Beep();
         ReadKeyCode();  // the scan code, refused with the key
     } else if (code == BackspaceKey) {
-        EraseLast(line, answer);
+        EraseLast(line);
     } else if (code < FirstPrintable) {
         Beep();  // Esc and the other control keys
     } else {
-        Append(line, answer, code);
+        Append(line, code);
     }
     return true;
 }
@@ -76,15 +80,13 @@ std::string WindowPrompt(WindowTable& windows, int n, std::string_view prompt)
 {
     prompt = prompt.substr(0, TextLimit);
     EnterWindow(windows, n);
-    const int promptLength = static_cast<int>(prompt.size());
-    PromptLine line{PlaceNewLine(windows, n), InteriorWidth(windows[n - 1]), promptLength, promptLength};
+    PromptLine line{PlaceNewLine(windows, n), InteriorWidth(windows[n - 1]), static_cast<int>(prompt.size()), {}};
     if (line.PromptLength >= line.Width)
         PromptTooLong();
     WriteText(prompt);
     FlushKeyboard();
-    std::string answer;
-    while (TakeKey(line, answer)) {
+    while (TakeKey(line)) {
     }
     CompleteLine(windows[n - 1]);
-    return answer;
+    return line.Answer;
 }

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include <curses.h>
@@ -17,6 +18,7 @@
 #include "platform/device/signals.h"
 #include "platform/device/terminfo.h"
 #include "platform/errors.h"
+#include "platform/enlarge_request.h"
 #include "platform/final_screen.h"
 #include "platform/program.h"
 
@@ -62,14 +64,13 @@ void AllowEveryControlKey()
     def_prog_mode();
 }
 
-bool CurrentSize(int& height, int& width)
+// The terminal's size as it says now; none when it cannot tell.
+std::optional<TerminalSize> CurrentSize()
 {
     winsize size{};
     if (ioctl(Terminal.Descriptor, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0)
-        return false;
-    height = size.ws_row;
-    width = size.ws_col;
-    return true;
+        return std::nullopt;
+    return TerminalSize{size.ws_col, size.ws_row};
 }
 
 // The last screen as text on the main screen, where it stays after the program.
@@ -161,10 +162,9 @@ void RedrawTerminal()
 {
     if (!Terminal.Active)
         return;
-    int height = 0;
-    int width = 0;
-    if (CurrentSize(height, width) && (height != LINES || width != COLS))
-        resizeterm(height, width);
+    const std::optional<TerminalSize> size = CurrentSize();
+    if (size && (size->Rows != LINES || size->Columns != COLS))
+        resizeterm(size->Rows, size->Columns);
     clearok(curscr, TRUE);
     if (LastPresentedScreen() != nullptr)
         DrawScreen(*LastPresentedScreen());

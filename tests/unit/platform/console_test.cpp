@@ -9,9 +9,7 @@ namespace {
 std::string TypedLine(std::string_view keys)
 {
     FakeKeys(keys);
-    std::string line = "untouched";
-    ReadTextLine(line);
-    return line;
+    return ReadTextLine();
 }
 
 TEST(ReadTextLine, EditsTheLineByTheConsoleRules)
@@ -83,8 +81,7 @@ TEST(ReadTextLine, BackspaceFollowsTheEchoWhenTheRegionScrolled)
     // The h lands in the region's bottom-right cell and scrolls it; the
     // backspaces then remove l, k, j, i on the new bottom row and h above it.
     FakeKeys("abcdefghijkl\b\b\b\b\bX");
-    std::string line;
-    EXPECT_THROW(ReadTextLine(line), std::runtime_error) << "the script ends before Enter";
+    EXPECT_THROW(ReadTextLine(), std::runtime_error) << "the script ends before Enter";
     EXPECT_EQ(FakeRowText(2).substr(0, 10), "          ") << "outside the region";
     EXPECT_EQ(FakeRowText(3).substr(0, 11), "q=abcdefgX ");
     EXPECT_EQ(FakeRowText(4).substr(0, 10), "          ");

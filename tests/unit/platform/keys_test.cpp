@@ -95,11 +95,10 @@ std::vector<long> ReadUtf8(const std::string& bytes)
     Utf8Reader reader;
     std::vector<long> read;
     for (char b : bytes) {
-        char32_t character = 0;
-        const Utf8Step step = TakeUtf8Byte(reader, static_cast<unsigned char>(b), character);
-        if (step == Utf8Step::Character)
-            read.push_back(static_cast<long>(character));
-        else if (step == Utf8Step::Dropped)
+        const Utf8Taken taken = TakeUtf8Byte(reader, static_cast<unsigned char>(b));
+        if (taken.Step == Utf8Step::Character)
+            read.push_back(static_cast<long>(taken.Character));
+        else if (taken.Step == Utf8Step::Dropped)
             read.push_back(-1);
     }
     return read;
