@@ -3,13 +3,13 @@
 #include <string>
 
 #include "layout.h"
+#include "platform/text.h"
 #include "toolkit/intcheck.h"
 #include "toolkit/startup.h"
 
 namespace {
 
 constexpr std::string_view BaseDigits = "0123456789ABCDEFGHIJKLMNOPQRSTUV";
-constexpr std::size_t TextLimit = 79;
 constexpr int LowestBase = 2;
 constexpr int HighestBase = 32;
 constexpr int OfferedBases[] = {2, 8, 10, 16};
@@ -39,7 +39,7 @@ bool Offered(int base)
 
 NumberRead ParseInBase(std::string_view text, int base)
 {
-    text = text.substr(0, TextLimit);
+    text = FirstCharacters(text);
     if (base < LowestBase || base > HighestBase)
         return Refused("ILLEGAL BASE");
     // Exact well past the limit; the weight stops growing once it passes

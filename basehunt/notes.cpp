@@ -5,13 +5,13 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/program.h"
+#include "platform/text.h"
 #include "toolkit/startup.h"
 
 namespace {
 
 // Twelve two-character slots, c to b; a name must start a slot.
 constexpr std::string_view NoteNames = "c c#d d#e f f#g g#a a#b ";
-constexpr std::size_t TextLimit = 79;
 constexpr double LowestPitch = 61.74;  // semitone 0, the b below c of octave 2
 const double SemitoneStep = std::pow(2.0, 1.0 / 12);
 constexpr int WholeNoteMs = 400;
@@ -55,7 +55,7 @@ int NoteFrequency(int noteNumber, int octave)
 
 void PlayNote(std::string_view name, int octave, int length)
 {
-    const int noteNumber = NoteNumber(name.substr(0, TextLimit));
+    const int noteNumber = NoteNumber(FirstCharacters(name));
     // A length below 1 would divide by zero or ask for a negative wait.
     if (noteNumber == 0 || length < 1)
         NoteError();

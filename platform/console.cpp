@@ -7,6 +7,7 @@
 #include "keys.h"
 #include "program.h"
 #include "screen.h"
+#include "text.h"
 
 namespace {
 
@@ -15,7 +16,6 @@ bool IsScreen = false;
 std::string PendingOutput;  // standard output not yet handed over
 
 constexpr int TypedLineLimit = 126;
-constexpr std::size_t TextLimit = 79;
 
 // Ctrl-C: typed-ahead keys go, a caret and C are written, and the run ends with 255.
 [[noreturn]] void EndByBreak()
@@ -253,5 +253,5 @@ std::string ReadTextLine()
         }
     }
     WriteLineEnd();
-    return typed.substr(0, TextLimit);
+    return std::string(FirstCharacters(typed));
 }

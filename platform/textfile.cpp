@@ -6,13 +6,13 @@
 
 #include "file_access.h"
 #include "number_text.h"
+#include "text.h"
 
 namespace {
 
 constexpr char EndOfFileMark = 26;
 constexpr char CarriageReturn = 13;
 constexpr char LineFeed = 10;
-constexpr std::size_t TextLimit = 79;
 constexpr std::size_t ReadChunk = 4096;
 // No writer makes a number text this long; beyond it a file is taken as damaged, so that
 // memory stays bounded whatever a file holds.

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "platform/console.h"
+#include "platform/text.h"
 #include "toolkit/intcheck.h"
 #include "toolkit/startup.h"
 
@@ -13,7 +14,6 @@ constexpr int LowestFactor = 3;
 constexpr int HighestFactor = 9;
 constexpr int SmallFactorLimit = 5;  // two factors of 5 or less make too easy a task
 constexpr int LowestProduct = 20;
-constexpr std::size_t TextLimit = 79;
 
 // One draw of two factors; none when a rule rejects it. Every draw takes two random numbers.
 std::optional<Task> DrawTask()
@@ -58,7 +58,7 @@ void AskTasks(const TaskSet& tasks)
 int ReadInteger(const std::string& prompt)
 {
     for (;;) {
-        WriteText(std::string_view(prompt).substr(0, TextLimit));
+        WriteText(FirstCharacters(prompt));
         if (const std::optional<int16_t> value = CheckInteger(ReadTextLine()))
             return *value;
         Beep();

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
+#include "platform/text.h"
+
 namespace {
 
-constexpr std::size_t TextLimit = 79;
 
 bool IsDigit(char c)
 {
@@ -20,7 +21,7 @@ bool IsSign(char c)
 
 std::optional<int16_t> CheckInteger(std::string_view text)
 {
-    text = text.substr(0, TextLimit);
+    text = FirstCharacters(text);
     if (text.empty())
         return std::nullopt;
     const bool negative = text[0] == '-';

@@ -5,16 +5,16 @@
 #include <vector>
 
 #include "clock.h"
+#include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/program.h"
 #include "platform/speaker.h"
-#include "platform/clock.h"
+#include "platform/text.h"
 
 namespace {
 
 std::mt19937_64 Generator;
 
-constexpr std::size_t TextLimit = 79;
 constexpr int Yellow = 14;
 constexpr int Black = 0;
 constexpr int Green = 2;
@@ -30,7 +30,7 @@ std::vector<std::string> SplitArguments(const char* tail)
             continue;
         }
         if (!current.empty())
-            arguments.push_back(current.substr(0, TextLimit));
+            arguments.emplace_back(FirstCharacters(current));
         current.clear();
         if (code == 0)
             return arguments;

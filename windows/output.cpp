@@ -2,11 +2,11 @@
 #include <algorithm>
 
 #include "platform/console.h"
+#include "platform/text.h"
 #include "windows.h"
 
 namespace {
 
-constexpr std::size_t TextLimit = 79;
 constexpr std::string_view Ellipsis = "...";
 
 // A text too long for the window keeps its start and ends in "...", exactly filling the capacity.
@@ -51,7 +51,7 @@ void WindowWrite(WindowTable& windows, int n, std::string_view text)
     EnterWindow(windows, n);
     const WindowRecord& w = windows[n - 1];
     const int width = InteriorWidth(w);
-    std::string line = CutToCapacity(text.substr(0, TextLimit), width * InteriorHeight(w) - 1);
+    std::string line = CutToCapacity(FirstCharacters(text), width * InteriorHeight(w) - 1);
     if (line.empty())
         line = " ";
     // The last column stays empty, so the cursor never wraps or scrolls the window by itself.

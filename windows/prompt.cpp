@@ -2,12 +2,12 @@
 #include "platform/console.h"
 #include "platform/keys.h"
 #include "platform/program.h"
+#include "platform/text.h"
 #include "toolkit/startup.h"
 #include "windows.h"
 
 namespace {
 
-constexpr std::size_t TextLimit = 79;
 constexpr int FirstPrintable = 32;
 
 // The line being edited: the prompt, then the answer typed after it.
@@ -78,7 +78,7 @@ bool TakeKey(PromptLine& line)
 
 std::string WindowPrompt(WindowTable& windows, int n, std::string_view prompt)
 {
-    prompt = prompt.substr(0, TextLimit);
+    prompt = FirstCharacters(prompt);
     EnterWindow(windows, n);
     PromptLine line{PlaceNewLine(windows, n), InteriorWidth(windows[n - 1]), static_cast<int>(prompt.size()), {}};
     if (line.PromptLength >= line.Width)
