@@ -6,6 +6,7 @@
 #include "layout.h"
 #include "platform/console.h"
 #include "play.h"
+#include "texts.h"
 #include "toolkit/clock.h"
 #include "toolkit/startup.h"
 #include "windows/windows.h"
@@ -15,7 +16,7 @@ int RunGuessingGame()
     RunState run;
     WindowTable windows = PlayScreenWindows();
     run.ProgramStart = TimeOfDaySeconds();
-    run.ArgumentCount = CheckCommandLine();
+    run.ArgumentCount = CheckCommandLine(GuessingGameTexts());
     if (run.ArgumentCount > 0)
         return 0;
     SetTextMode(40);

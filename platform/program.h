@@ -5,7 +5,13 @@
 
 #include "errors.h"
 
-// A normal end with this exit code.
+// Exit codes of the two ends that report a fault: a wrong command line (the
+// shell's code for a usage error) and a fault of the program's own tables or
+// calls (the conventional code for an internal software error).
+constexpr int UsageExitCode = 2;
+constexpr int ProgramErrorExitCode = 70;
+
+// An end with this exit code.
 [[noreturn]] void EndProgram(int exitCode);
 // A failed input or output operation: a one-line report on standard error, and its number as
 // the exit code. The report gives the number's own text, or what failed when that is known:

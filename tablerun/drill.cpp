@@ -5,6 +5,7 @@
 #include "platform/program.h"
 #include "statistics.h"
 #include "tasks.h"
+#include "texts.h"
 #include "toolkit/clock.h"
 #include "toolkit/startup.h"
 
@@ -38,7 +39,7 @@ int RunDrill()
 {
     DrillState drill;
     drill.ProgramStart = TimeOfDaySeconds();
-    drill.ArgumentCount = CheckCommandLine();
+    drill.ArgumentCount = CheckCommandLine(DrillTexts());
     if (drill.ArgumentCount >= 1)
         return 0;
     SetTextMode(80, LastRowUsed);

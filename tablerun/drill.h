@@ -19,6 +19,5 @@ struct DrillState {
 
 // The whole run, from the command line to the summary line; returns the exit code.
 int RunDrill();
-void ShowBanner();
 // Waits for G (true: play) or E (false: end); other keys are ignored silently.
 bool AskReady();

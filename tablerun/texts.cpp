@@ -1,24 +1,34 @@
-// The drill's banner, help and usage texts.
+#include "texts.h"
+
+#include <cstdio>
 #include <string>
 
-#include "drill.h"
 #include "platform/console.h"
-#include "toolkit/startup.h"
+#include "tasks.h"
 
-void ShowHelp()
+namespace {
+
+// The count stands right-aligned in a field of two: one blank after the words, one from the field.
+std::string TaskCountLine()
 {
-    WriteLineEnd();
-    WriteLine("TABLERUN teaches the multiplication table as a simple game.");
-    // Two blanks stand before the count: one after the words, one from its field.
-    WriteText("You have to answer to ");
-    WriteInteger(TaskCount, 2);
-    WriteLine(" tasks as quickly as you can.");
-    WriteLine("Scores will be stored to a tablerun.sta statistics file on default device.");
+    char line[64];
+    std::snprintf(line, sizeof line, "You have to answer to %2d tasks as quickly as you can.", TaskCount);
+    return line;
 }
 
-void ShowUsage()
+}  // namespace
+
+CommandLineTexts DrillTexts()
 {
-    ShowUsageOf("TABLERUN");
+    return CommandLineTexts{
+        "TABLERUN",
+        {
+            "TABLERUN teaches the multiplication table as a simple game.",
+            TaskCountLine(),
+            "Scores will be stored to a tablerun.sta statistics file on default device.",
+        },
+        false,
+    };
 }
 
 void ShowBanner()

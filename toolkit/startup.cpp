@@ -39,22 +39,34 @@ std::vector<std::string> SplitArguments(const char* tail)
 
 }  // namespace
 
-int CheckCommandLine()
+int CheckCommandLine(const CommandLineTexts& texts)
 {
     const std::vector<std::string> arguments = SplitArguments(CommandTail());
     if (arguments.size() == 1 && arguments[0] == "?")
-        ShowHelp();
+        ShowHelp(texts);
     else if (!arguments.empty())
-        ShowUsage();
+        ShowUsage(texts);
     return static_cast<int>(arguments.size());
 }
 
-void ShowUsageOf(const char* programName)
+void ShowHelp(const CommandLineTexts& texts)
 {
-    const std::string name = programName;
+    // Piped or redirected, the help is plain text: no screen to switch.
+    if (texts.HelpOnItsOwnScreen && StandardOutputIsTerminal()) {
+        SetTextMode(80);
+        ClearRegion();
+        NormalColors();
+    }
     WriteLineEnd();
-    WriteLine("Usage: " + name);
-    WriteLine("   or: " + name + " ?");
+    for (const std::string& line : texts.HelpLines)
+        WriteLine(line);
+}
+
+void ShowUsage(const CommandLineTexts& texts)
+{
+    WriteLineEnd();
+    WriteLine("Usage: " + texts.ProgramName);
+    WriteLine("   or: " + texts.ProgramName + " ?");
     EndProgram(UsageExitCode);
 }
 

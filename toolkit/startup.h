@@ -1,23 +1,24 @@
 #pragma once
 // Start-up conventions and the small console routines both games share.
 #include <cstdint>
+#include <string>
+#include <vector>
 
-// Exit codes of the two ends that report a fault: a wrong command line (the
-// shell's code for a usage error) and a fault of the program's own tables or
-// calls (the conventional code for an internal software error).
-constexpr int UsageExitCode = 2;
-constexpr int ProgramErrorExitCode = 70;
+// A program's own texts for the command line.
+struct CommandLineTexts {
+    std::string ProgramName;             // as the usage lines name it: "BASEHUNT"
+    std::vector<std::string> HelpLines;  // shown after an empty line
+    bool HelpOnItsOwnScreen = false;     // on a cleared 80-column screen in the normal colours
+};
 
 // Splits the command tail into arguments at every character of code 32 or
 // less; shows the help text for a lone "?" and the usage text (which ends the
 // run) for anything else. Returns the number of arguments.
-int CheckCommandLine();
-
-// Each program defines these with its own texts.
-void ShowHelp();
-[[noreturn]] void ShowUsage();
-// The two usage lines after an empty line, for the program named, then the end of the run.
-[[noreturn]] void ShowUsageOf(const char* programName);
+int CheckCommandLine(const CommandLineTexts& texts);
+// The help text; on its own screen only when standard output is the terminal.
+void ShowHelp(const CommandLineTexts& texts);
+// The two usage lines after an empty line, then the end of the run.
+[[noreturn]] void ShowUsage(const CommandLineTexts& texts);
 
 void NormalColors();     // yellow on black
 void HighlightColors();  // black on green

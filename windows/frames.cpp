@@ -4,7 +4,6 @@
 #include "platform/console.h"
 #include "platform/program.h"
 #include "platform/screen.h"
-#include "toolkit/startup.h"
 #include "windows.h"
 
 namespace {

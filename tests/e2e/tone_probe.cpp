@@ -8,13 +8,6 @@
 #include "platform/program.h"
 #include "toolkit/startup.h"
 
-void ShowHelp() {}
-
-void ShowUsage()
-{
-    EndProgram(0);
-}
-
 int main(int argc, char** argv)
 {
     SetTextMode(80);

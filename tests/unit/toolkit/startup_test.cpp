@@ -20,7 +20,7 @@ int CommandLineOutcome(std::vector<std::string> arguments, int& count)
     SetCommandTail(static_cast<int>(argv.size()), argv.data());
     count = -1;
     try {
-        count = CheckCommandLine();
+        count = CheckCommandLine(CommandLineTexts{"PROBE", {"HELP"}, false});
     } catch (const ProgramEnded& end) {
         return end.ExitCode;
     }
@@ -39,9 +39,9 @@ TEST(CheckCommandLine, SplitsTheTailAndPicksHelpUsageOrPlay)
         {{}, 0, ""},
         {{""}, 0, ""},               // an empty argument is no argument
         {{" \t "}, 0, ""},
-        {{"?"}, 1, "HELP\n"},
-        {{"? "}, 1, "HELP\n"},       // blanks only separate
-        {{"\t?\t"}, 1, "HELP\n"},
+        {{"?"}, 1, "\nHELP\n"},
+        {{"? "}, 1, "\nHELP\n"},       // blanks only separate
+        {{"\t?\t"}, 1, "\nHELP\n"},
         {{"??"}, -1, usage.c_str()},
         {{"/?"}, -1, usage.c_str()},
         {{"-?"}, -1, usage.c_str()},

@@ -1,0 +1,5 @@
+#pragma once
+// The guessing game's help and usage texts.
+#include "toolkit/startup.h"
+
+CommandLineTexts GuessingGameTexts();
