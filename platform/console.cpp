@@ -178,8 +178,10 @@ void WriteFixed(double value, int width, int decimals)
 void PresentConsole()
 {
     if (!PendingOutput.empty()) {
-        DeviceWriteStandardOutput(PendingOutput);
+        const int failed = DeviceWriteStandardOutput(PendingOutput);
         PendingOutput.clear();
+        if (failed != 0)
+            RunTimeError(failed);
     }
     if (IsScreen)
         DevicePresent(Screen);

@@ -11,8 +11,9 @@ struct ScreenModel;
 // Bring the terminal to the model's state, starting it up on first use.
 void DevicePresent(const ScreenModel& screen);
 void DeviceBell();
-// Plain text to standard output, for the console before a text mode is set.
-void DeviceWriteStandardOutput(std::string_view bytes);
+// Plain text to standard output, for the console before a text mode is set;
+// 0, or the run-time error number of a failed write.
+int DeviceWriteStandardOutput(std::string_view bytes);
 bool DeviceStandardOutputIsTerminal();
 
 // Block until a key code is ready (presenting is the caller's); -1 when a

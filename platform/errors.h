@@ -1,5 +1,9 @@
 #pragma once
-// Run-time error numbers, their texts, and the number for a failed operation's errno.
+// Run-time error numbers, their texts, the number for a failed operation's errno, and the report
+// that ends a run with one. A leaf: the program's end and the device layer both use it.
+#include <cerrno>
+#include <string>
+#include <string_view>
 
 enum RunTimeErrorNumber {
     DiskWriteError = 101,
@@ -12,7 +16,49 @@ enum RunTimeErrorNumber {
 };
 
 // The report's words for a number, e.g. "invalid numeric format".
-const char* RunTimeErrorText(int number);
+inline const char* RunTimeErrorText(int number)
+{
+    struct ErrorText {
+        int Number;
+        const char* Text;
+    };
+    static constexpr ErrorText Texts[] = {
+        {DiskWriteError, "disk write error"},      {InvalidNumericFormat, "invalid numeric format"},
+        {WriteProtected, "disk is write-protected"}, {DeviceNotReady, "drive not ready"},
+        {DeviceWriteFault, "device write fault"},  {DeviceReadFault, "device read fault"},
+        {GeneralFailure, "hardware failure"},
+    };
+    for (const ErrorText& e : Texts)
+        if (e.Number == number)
+            return e.Text;
+    return "run-time error";
+}
+
 // 101 disk write error, 150 write-protected, 152 not ready, 160 write fault,
 // 161 read fault, 162 anything else. reading picks 161 over 160 for I/O errors.
-int ErrorNumberFor(int errnoValue, bool reading);
+inline int ErrorNumberFor(int errnoValue, bool reading)
+{
+    struct ErrnoNumber {
+        int Errno;
+        int Number;
+    };
+    static constexpr ErrnoNumber Numbers[] = {
+        {ENOSPC, DiskWriteError}, {EDQUOT, DiskWriteError}, {EFBIG, DiskWriteError},
+        {EROFS, WriteProtected},  {ENXIO, DeviceNotReady},  {ENODEV, DeviceNotReady},
+        {ENOTTY, DeviceNotReady}, {EPIPE, DeviceWriteFault},
+    };
+    for (const ErrnoNumber& n : Numbers)
+        if (n.Errno == errnoValue)
+            return n.Number;
+    if (errnoValue == EIO)
+        return reading ? DeviceReadFault : DeviceWriteFault;
+    return GeneralFailure;
+}
+
+// "run-time error 106: invalid numeric format in tablerun.sta, line 17": the number, then what
+// failed where that is known, or else the number's own text.
+inline std::string RunTimeErrorReport(int number, std::string_view whatFailed)
+{
+    return "run-time error " + std::to_string(number) + ": " +
+           (whatFailed.empty() ? std::string(RunTimeErrorText(number)) : std::string(whatFailed));
+}

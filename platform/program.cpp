@@ -19,9 +19,7 @@ void EndProgram(int exitCode)
 
 void RunTimeError(int errorNumber, std::string_view whatFailed)
 {
-    const std::string report = "run-time error " + std::to_string(errorNumber) + ": " +
-                               (whatFailed.empty() ? std::string(RunTimeErrorText(errorNumber)) : std::string(whatFailed));
-    DeviceExit(errorNumber, report);
+    DeviceExit(errorNumber, RunTimeErrorReport(errorNumber, whatFailed));
 }
 
 void WhenEndedBySignal(std::function<void()> work)

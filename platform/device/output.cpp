@@ -9,7 +9,6 @@
 #include "platform/device/signals.h"
 #include "platform/errors.h"
 #include "platform/plain_text.h"
-#include "platform/program.h"
 
 namespace {
 
@@ -42,14 +41,14 @@ bool WriteAllBytes(int descriptor, std::string_view bytes)
     return true;
 }
 
-void DeviceWriteStandardOutput(std::string_view bytes)
+int DeviceWriteStandardOutput(std::string_view bytes)
 {
     WatchSignals();
-    if (!WriteAllBytes(STDOUT_FILENO, PlainTerminalText(bytes, LocaleIsUtf8()))) {
-        const int error = errno;
-        ActOnSignals();  // ended by a signal, not by a fault
-        RunTimeError(ErrorNumberFor(error, false));
-    }
+    if (WriteAllBytes(STDOUT_FILENO, PlainTerminalText(bytes, LocaleIsUtf8())))
+        return 0;
+    const int error = errno;
+    ActOnSignals();  // ended by a signal, not by a fault
+    return ErrorNumberFor(error, false);
 }
 
 bool DeviceStandardOutputIsTerminal()

@@ -20,7 +20,6 @@
 #include "platform/errors.h"
 #include "platform/enlarge_request.h"
 #include "platform/final_screen.h"
-#include "platform/program.h"
 
 namespace {
 
@@ -38,7 +37,7 @@ TerminalState Terminal;
 
 [[noreturn]] void EndWithoutTerminal(int errorNumber, const char* why)
 {
-    DeviceExit(errorNumber, "run-time error " + std::to_string(errorNumber) + ": drive not ready (" + why + ")");
+    DeviceExit(errorNumber, RunTimeErrorReport(errorNumber, why));
 }
 
 void StartColors()

@@ -184,9 +184,10 @@ void DeviceBell()
     ++State.Bells;
 }
 
-void DeviceWriteStandardOutput(std::string_view bytes)
+int DeviceWriteStandardOutput(std::string_view bytes)
 {
     State.StandardOutput += bytes;
+    return 0;
 }
 
 bool DeviceStandardOutputIsTerminal()
