@@ -4,7 +4,7 @@
 // once by the test double; a program links exactly one of them.
 #include <functional>
 #include <string_view>
-#include "clock.h"
+#include "clock_reading.h"
 
 struct ScreenModel;
 

@@ -4,13 +4,13 @@
 
 #include <curses.h>
 
-#include "platform/colors.h"
+#include "platform/terminal/colors.h"
 #include "platform/device.h"
 #include "platform/device/locale.h"
 #include "platform/device/signals.h"
 #include "platform/device/terminal.h"
-#include "platform/enlarge_request.h"
-#include "platform/glyphs.h"
+#include "platform/terminal/enlarge_request.h"
+#include "platform/terminal/glyphs.h"
 #include "platform/screen.h"
 
 namespace {

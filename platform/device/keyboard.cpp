@@ -14,7 +14,7 @@
 #include "platform/device/signals.h"
 #include "platform/device/terminal.h"
 #include "platform/device/terminfo.h"
-#include "platform/key_decoder.h"
+#include "platform/terminal/key_decoder.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "platform/device/locale.h"
 #include "platform/device/signals.h"
 #include "platform/errors.h"
-#include "platform/plain_text.h"
+#include "platform/terminal/plain_text.h"
 
 namespace {
 

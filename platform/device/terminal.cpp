@@ -18,8 +18,8 @@
 #include "platform/device/signals.h"
 #include "platform/device/terminfo.h"
 #include "platform/errors.h"
-#include "platform/enlarge_request.h"
-#include "platform/final_screen.h"
+#include "platform/terminal/enlarge_request.h"
+#include "platform/terminal/final_screen.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/errors.h"
+#include "platform/number_text.h"
 #include "platform/textfile.h"
 #include "tablerun/statistics.h"
 

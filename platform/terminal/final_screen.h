@@ -3,7 +3,7 @@
 // stays on the terminal's main screen after the program has left its own.
 #include <string>
 
-#include "screen.h"
+#include "platform/screen.h"
 
 // Rows from the first down to the last one showing a character (or above the
 // cursor's row, if lower), each without its trailing blanks and ended by CR

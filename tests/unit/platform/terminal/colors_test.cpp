@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/colors.h"
+#include "platform/terminal/colors.h"
 
 namespace {
 

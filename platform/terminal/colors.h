@@ -3,7 +3,7 @@
 // and blue 4: the same colours with the red and blue bits swapped.
 #include <string>
 
-#include "screen.h"
+#include "platform/screen.h"
 
 // A cell's colours as the terminal numbers them; -1 is its default colour.
 struct TerminalColors {

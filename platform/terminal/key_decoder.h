@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "keys.h"
+#include "key_codes.h"
 
 // A key string from the terminal's description, checked before the usual forms.
 struct TerminalKeyString {

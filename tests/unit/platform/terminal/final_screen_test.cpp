@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/final_screen.h"
+#include "platform/terminal/final_screen.h"
 
 namespace {
 

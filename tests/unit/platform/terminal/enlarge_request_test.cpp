@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/enlarge_request.h"
+#include "platform/terminal/enlarge_request.h"
 
 namespace {
 

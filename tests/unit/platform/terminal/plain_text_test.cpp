@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/plain_text.h"
+#include "platform/terminal/plain_text.h"
 
 namespace {
 

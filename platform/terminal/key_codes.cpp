@@ -1,4 +1,4 @@
-#include "keys.h"
+#include "key_codes.h"
 
 #include <string_view>
 

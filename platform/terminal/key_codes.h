@@ -1,0 +1,49 @@
+#pragma once
+// Keys as a terminal delivers them (named keys with Shift, Alt or Ctrl, typed
+// characters, UTF-8 bytes), turned into the PC's key codes.
+#include "platform/keys.h"
+
+// Keys a terminal names rather than types.
+enum class NamedKey {
+    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    Up, Down, Left, Right, Home, End, PageUp, PageDown, Insert, Delete,
+    Enter, Backspace, BackTab, KeypadCentre,
+};
+
+// Shift, Alt and Ctrl held with a key, as terminals number them (xterm's
+// parameter less one).
+enum Modifier { NoModifier = 0, ShiftHeld = 1, AltHeld = 2, CtrlHeld = 4 };
+
+// One key's codes: one character code, or ExtendedKey and a scan code.
+struct KeyCodes {
+    int Count = 0;
+    int Codes[2] = {0, 0};
+};
+
+constexpr KeyCodes UnknownKey{2, {ExtendedKey, UnknownScanCode}};
+
+// A typed character's codes: its code page 437 code, or an unknown extended key.
+KeyCodes KeyCodesForCharacter(char32_t character);
+// A named key with modifiers (a sum of Modifier bits): the PC's codes where
+// it has them, otherwise an unknown extended key.
+KeyCodes KeyCodesForNamedKey(NamedKey key, int modifiers = NoModifier);
+// Alt held with a typed character: the PC's codes for Alt and a letter, a digit, - or =.
+KeyCodes KeyCodesForAltCharacter(char32_t character);
+
+// Collects the bytes of one UTF-8 character as they arrive.
+struct Utf8Reader {
+    char32_t Value = 0;
+    int Missing = 0;  // continuation bytes still to come
+};
+
+enum class Utf8Step { Character, NeedMore, Dropped };
+
+struct Utf8Taken {
+    Utf8Step Step = Utf8Step::NeedMore;
+    char32_t Character = 0;  // when Step is Character
+};
+
+// Takes one byte: a whole character, more needed, or Dropped for a byte that
+// starts no character. A character cut short is dropped and the byte that cut
+// it starts afresh, so no good character after a bad one is lost.
+Utf8Taken TakeUtf8Byte(Utf8Reader& reader, unsigned char byte);
