@@ -3,7 +3,6 @@
 #include <deque>
 #include <functional>
 #include <utility>
-#include <stdexcept>
 
 #include "platform/console.h"
 #include "platform/device.h"
@@ -52,6 +51,16 @@ void NextDay(ClockReading& r)
 }
 
 }  // namespace
+
+std::optional<ProgramEnded> EndOfRun(const std::function<void()>& step)
+{
+    try {
+        step();
+    } catch (const ProgramEnded& end) {
+        return end;
+    }
+    return std::nullopt;
+}
 
 void FakeReset()
 {
@@ -202,7 +211,7 @@ int DeviceReadKeyCode()
         return -1;
     if (State.TypedAhead.empty()) {
         if (State.Script.empty())
-            throw std::runtime_error("the program waits for a key, but the script has none left");
+            throw OutOfScriptedKeys{};
         State.NowMs += State.Script.front().AfterMs;
         State.TypedAhead.push_back(State.Script.front().Code);
         State.Script.pop_front();

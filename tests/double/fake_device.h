@@ -3,6 +3,8 @@
 // moves on during waits, recorded tones and bells, captured standard output,
 // and a program end that throws instead of exiting so a test can look at the
 // screen afterwards.
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +16,12 @@ struct ProgramEnded {
     int ExitCode;
     std::string Report;
 };
+
+// Thrown when the program waits for a key and the script has none left: the test stops there.
+struct OutOfScriptedKeys {};
+
+// Runs step; how the run ended, if step ended it.
+std::optional<ProgramEnded> EndOfRun(const std::function<void()>& step);
 
 struct ToneRecord {
     int Frequency;

@@ -18,8 +18,6 @@
 
 namespace {
 
-// Terminal colour indexes of the PC's yellow, black and green.
-constexpr int Yellow = 11, Black = 0, Green = 2;
 constexpr int Esc = 27;
 const std::string F3 = "\033OR";
 
@@ -32,15 +30,10 @@ std::string Cells(TerminalSession* s, int row, int from, int to)
     return text;
 }
 
-std::string Trim(std::string text)
-{
-    return text.erase(text.find_last_not_of(' ') + 1);
-}
-
 // Window 1's interior row r (1-22), as it reads.
 std::string MessageLine(TerminalSession* s, int r)
 {
-    return Trim(Cells(s, r + 2, 2, 25));
+    return TrimmedRight(Cells(s, r + 2, 2, 25));
 }
 
 // A figure of the score panel: GUESSES row 3, TIME 5, SCORE 7, TOP 9.
@@ -183,8 +176,8 @@ TEST(Basehunt, ThePlayScreenHasItsFramesLabelsAndFiguresInTheirCellsAndColours)
     EXPECT_EQ(MessageLine(play.Session, 1), "YOUR GUESS?") << "the game starts window 1 afresh";
 
     EXPECT_EQ(Cells(play.Session, 1, 1, 40), " BASEHUNT, Ver 1.2" + std::string(22, ' '));
-    EXPECT_EQ(CellAt(play.Session, 2, 1).Foreground, Yellow);
-    EXPECT_EQ(CellAt(play.Session, 2, 1).Background, Black);
+    EXPECT_EQ(CellAt(play.Session, 2, 1).Foreground, TerminalYellow);
+    EXPECT_EQ(CellAt(play.Session, 2, 1).Background, TerminalBlack);
     const std::string h24 = [] { std::string s; for (int i = 0; i < 24; ++i) s += "═"; return s; }();
     const std::string h12 = h24.substr(0, h24.size() / 2);
     EXPECT_EQ(Cells(play.Session, 2, 1, 40), "╔" + h24 + "╗╔" + h12 + "╗");
@@ -194,7 +187,7 @@ TEST(Basehunt, ThePlayScreenHasItsFramesLabelsAndFiguresInTheirCellsAndColours)
     EXPECT_EQ(Cells(play.Session, 22, 27, 40), "╚" + h12 + "╝");
     EXPECT_EQ(Cells(play.Session, 25, 1, 26), "╚" + h24 + "╝");
     EXPECT_EQ(Cells(play.Session, 24, 27, 40), std::string(14, ' '));
-    EXPECT_EQ(CellAt(play.Session, 1, 2).Foreground, Yellow);
+    EXPECT_EQ(CellAt(play.Session, 1, 2).Foreground, TerminalYellow);
 
     EXPECT_EQ(Cells(play.Session, 3, 28, 39), "GUESSES:   0");
     EXPECT_EQ(Cells(play.Session, 5, 28, 39), "TIME:      0");
@@ -203,21 +196,21 @@ TEST(Basehunt, ThePlayScreenHasItsFramesLabelsAndFiguresInTheirCellsAndColours)
     EXPECT_EQ(Cells(play.Session, 13, 28, 39), "GUESS       ");
     EXPECT_EQ(Cells(play.Session, 14, 28, 39), "HEXADECIMAL ");
     for (int column : {28, 33, 36, 39}) {
-        EXPECT_EQ(CellAt(play.Session, column, 7).Foreground, Black) << "SCORE, column " << column;
-        EXPECT_EQ(CellAt(play.Session, column, 7).Background, Green) << "SCORE, column " << column;
+        EXPECT_EQ(CellAt(play.Session, column, 7).Foreground, TerminalBlack) << "SCORE, column " << column;
+        EXPECT_EQ(CellAt(play.Session, column, 7).Background, TerminalGreen) << "SCORE, column " << column;
     }
-    EXPECT_EQ(CellAt(play.Session, 34, 7).Background, Black) << "between label and figure";
-    EXPECT_EQ(CellAt(play.Session, 39, 5).Foreground, Yellow);
-    EXPECT_EQ(CellAt(play.Session, 39, 5).Background, Black);
+    EXPECT_EQ(CellAt(play.Session, 34, 7).Background, TerminalBlack) << "between label and figure";
+    EXPECT_EQ(CellAt(play.Session, 39, 5).Foreground, TerminalYellow);
+    EXPECT_EQ(CellAt(play.Session, 39, 5).Background, TerminalBlack);
 
     long hidden = 0;
     ASSERT_TRUE(FindNumber(play, hidden)) << ScreenText(play.Session);
-    EXPECT_EQ(Trim(Cells(play.Session, 17, 28, 39)), std::to_string(hidden)) << "the last guess in decimal";
+    EXPECT_EQ(TrimmedRight(Cells(play.Session, 17, 28, 39)), std::to_string(hidden)) << "the last guess in decimal";
     EXPECT_EQ(Cells(play.Session, 20, 28, 39), "AGAIN: F3   ");
     EXPECT_EQ(Cells(play.Session, 21, 28, 39), "QUIT: ESC   ");
     for (int column : {35, 36}) {
         EXPECT_TRUE(CellAt(play.Session, column, 20).Blink) << "F3, column " << column;
-        EXPECT_EQ(CellAt(play.Session, column, 20).Foreground, Yellow);
+        EXPECT_EQ(CellAt(play.Session, column, 20).Foreground, TerminalYellow);
     }
     EXPECT_FALSE(CellAt(play.Session, 28, 20).Blink);
     int exitCode = -1;
@@ -243,7 +236,7 @@ TEST(Basehunt, InvalidLinesAreAnsweredWithABellAndDoNotCountAsGuesses)
     ASSERT_TRUE(Guess(play, 0, verdict));
     EXPECT_EQ(verdict, "TOO SMALL");
     EXPECT_EQ(Figure(play.Session, 3), "   1");
-    EXPECT_EQ(Trim(Cells(play.Session, 17, 28, 39)), "0");
+    EXPECT_EQ(TrimmedRight(Cells(play.Session, 17, 28, 39)), "0");
 }
 
 // With the clock standing still the hidden number is the same in every run:
@@ -300,18 +293,18 @@ TEST(Basehunt, TheSecondGamesTopIsTheFirstGamesScoreAndEscEndsWithTheSummary)
     ASSERT_TRUE(WaitUntil(play.Session, [&] { return Figure(play.Session, 9) != "    "; }));
     EXPECT_EQ(Figure(play.Session, 9), firstScore);
     EXPECT_EQ(Figure(play.Session, 3), "   0");
-    EXPECT_EQ(Trim(Cells(play.Session, 17, 28, 39)), "") << "window 4 starts empty";
+    EXPECT_EQ(TrimmedRight(Cells(play.Session, 17, 28, 39)), "") << "window 4 starts empty";
     EXPECT_EQ(Cells(play.Session, 14, 28, 39), "BINARY      ");
     play.Guesses = 0;
     ASSERT_TRUE(FindNumber(play, hidden));
     int exitCode = -1;
     ASSERT_TRUE(EndRun(play, exitCode));
     EXPECT_EQ(exitCode, 0);
-    EXPECT_EQ(Trim(RowText(play.Session, 1)), "");
+    EXPECT_EQ(TrimmedRight(RowText(play.Session, 1)), "");
     const std::string summary = RowText(play.Session, 2);
     EXPECT_EQ(summary.substr(0, 7), " DATE: ") << summary;
     EXPECT_NE(summary.find("   ELAPSED: 00:0"), std::string::npos) << summary;
-    EXPECT_EQ(Trim(RowText(play.Session, 3)), "");
+    EXPECT_EQ(TrimmedRight(RowText(play.Session, 3)), "");
     std::string difference;
     EXPECT_TRUE(TerminalModesRestored(play.Session, difference)) << difference;
 }
@@ -333,7 +326,7 @@ TEST(Basehunt, OnFortyColumnsTheWholeSummaryLineIsLeftOnTheTerminal)
     int row = 1;
     while (row < 25 && RowText(play.Session, row).rfind(" DATE: ", 0) != 0)
         ++row;
-    const std::string summary = RowText(play.Session, row) + Trim(RowText(play.Session, row + 1));
+    const std::string summary = RowText(play.Session, row) + TrimmedRight(RowText(play.Session, row + 1));
     const std::regex line(R"( DATE: \w{3}-\d{1,2}-\w+-\d{4} \d\d:\d\d:\d\d   ELAPSED: \d\d:\d\d:\d\d\.\d\d)");
     EXPECT_TRUE(std::regex_match(summary, line)) << ScreenText(play.Session);
     EXPECT_EQ(CursorRow(play.Session), row + 2);
@@ -373,7 +366,7 @@ TEST(Basehunt, TheKeypadTypesItsCharactersInEitherKeypadMode)
         SendKeys(play.Session, c.Guess);
         ASSERT_TRUE(WaitUntil(play.Session, [&] { return Figure(play.Session, 3) == "   1"; }))
             << ScreenText(play.Session);
-        EXPECT_EQ(Trim(Cells(play.Session, 17, 28, 39)), "2048") << "800 in decimal";
+        EXPECT_EQ(TrimmedRight(Cells(play.Session, 17, 28, 39)), "2048") << "800 in decimal";
         ASSERT_TRUE(WaitUntil(play.Session, [&] { return AtFreshPrompt(play.Session); }));
         SendKeys(play.Session, c.Operators);
         ASSERT_TRUE(WaitUntil(play.Session, [&] { return CursorColumn(play.Session) == 19; }));
@@ -445,7 +438,7 @@ std::string TrimmedScreen(TerminalSession* s)
 {
     std::string text;
     for (int row = 1; row <= 30; ++row)
-        text += Trim(RowText(s, row)) + "\n";
+        text += TrimmedRight(RowText(s, row)) + "\n";
     return text;
 }
 

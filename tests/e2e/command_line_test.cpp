@@ -125,8 +125,8 @@ TEST(CommandLine, BasehuntHelpIsYellowOnBlack)
     ExpectRows(run.Session, 2, help, "the help text");
     for (int column : {1, 18}) {
         const ScreenCell cell = CellAt(run.Session, column, 2);
-        EXPECT_EQ(cell.Foreground, 11) << "column " << column;
-        EXPECT_EQ(cell.Background, 0) << "column " << column;
+        EXPECT_EQ(cell.Foreground, TerminalYellow) << "column " << column;
+        EXPECT_EQ(cell.Background, TerminalBlack) << "column " << column;
     }
     EXPECT_EQ(Row(run.Session, 17), "shows your each guess also in decimal.");
 }

@@ -6,12 +6,12 @@
 #include <string>
 #include <thread>
 
+#include "drill_session.h"
 #include "session_helpers.h"
 #include "terminal_session.h"
 
 namespace {
 
-const char* const ReadyPrompt = "PRESS G WHEN READY TO GO, PRESS E TO EXIT";
 
 TerminalSession* StartDrill(const std::string& fakeTime = {})
 {
@@ -38,12 +38,12 @@ TEST(DrillRun, ShowsTheBannerInYellowOnBlackAndTheReadyPrompt)
     EXPECT_EQ(Row(run.Session, 3), ReadyPrompt);
     for (int column : {1, 28, 80}) {
         const ScreenCell dash = CellAt(run.Session, column, 2);
-        EXPECT_EQ(dash.Foreground, 11) << "column " << column;
-        EXPECT_EQ(dash.Background, 0) << "column " << column;
+        EXPECT_EQ(dash.Foreground, TerminalYellow) << "column " << column;
+        EXPECT_EQ(dash.Background, TerminalBlack) << "column " << column;
         EXPECT_FALSE(dash.Blink);
     }
-    EXPECT_EQ(CellAt(run.Session, 1, 1).Foreground, 11);
-    EXPECT_EQ(CellAt(run.Session, 1, 1).Background, 0);
+    EXPECT_EQ(CellAt(run.Session, 1, 1).Foreground, TerminalYellow);
+    EXPECT_EQ(CellAt(run.Session, 1, 1).Background, TerminalBlack);
     EXPECT_EQ(CursorRow(run.Session), 4);
     EXPECT_EQ(CursorColumn(run.Session), 1);
 }

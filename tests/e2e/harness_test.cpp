@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "session_helpers.h"
 #include "terminal_session.h"
 
 namespace {
@@ -34,8 +35,8 @@ TEST(Harness, ReadsTextColoursAndAttributesCellByCell)
 
     const ScreenCell yellow = CellAt(run.Session, 1, 1);
     EXPECT_EQ(yellow.Text, "H");
-    EXPECT_EQ(yellow.Foreground, 11);
-    EXPECT_EQ(yellow.Background, 0);
+    EXPECT_EQ(yellow.Foreground, TerminalYellow);
+    EXPECT_EQ(yellow.Background, TerminalBlack);
     const ScreenCell plain = CellAt(run.Session, 3, 1);
     EXPECT_EQ(plain.Foreground, -1);
     EXPECT_EQ(plain.Background, -1);

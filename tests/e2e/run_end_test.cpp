@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "drill_session.h"
 #include "session_helpers.h"
 #include "terminal_session.h"
 
 namespace {
 
-const char* const ReadyPrompt = "PRESS G WHEN READY TO GO, PRESS E TO EXIT";
 
 enum class Ending { Keys, Signal, None };
 

@@ -3,13 +3,19 @@
 #include <string>
 #include <vector>
 
+#include "support/text.h"
 #include "terminal_session.h"
+
+// The terminal's colour indexes for the PC's yellow, black and green, as the harness reads
+// them on xterm-256color (the PC's yellow is the terminal's bright yellow).
+constexpr int TerminalYellow = 11;
+constexpr int TerminalBlack = 0;
+constexpr int TerminalGreen = 2;
 
 // A row as it reads, without the blanks that fill it to the right edge.
 inline std::string Row(TerminalSession* session, int row)
 {
-    std::string text = RowText(session, row);
-    return text.erase(text.find_last_not_of(' ') + 1);
+    return TrimmedRight(RowText(session, row));
 }
 
 inline SessionOptions WithArguments(std::vector<std::string> arguments)

@@ -20,7 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const int Yellow = 11, Black = 0, Green = 2;  // terminal colour indexes
 
 // A working directory of the test's own, holding tablerun.sta when given one.
 class DrillFiles : public testing::Test {
@@ -76,10 +75,10 @@ TEST_F(DrillFiles, AFirstGameTakesPlaceOneShownInBlackOnGreenAndIsSaved)
     for (int column = 1; column <= 35; ++column) {
         const ScreenCell cell = CellAt(run.Session, column, 4);
         const bool highlighted = column >= 4;
-        EXPECT_EQ(cell.Foreground, highlighted ? Black : Yellow) << "column " << column;
-        EXPECT_EQ(cell.Background, highlighted ? Green : Black) << "column " << column;
+        EXPECT_EQ(cell.Foreground, highlighted ? TerminalBlack : TerminalYellow) << "column " << column;
+        EXPECT_EQ(cell.Background, highlighted ? TerminalGreen : TerminalBlack) << "column " << column;
     }
-    EXPECT_EQ(CellAt(run.Session, 36, 4).Background, Black);
+    EXPECT_EQ(CellAt(run.Session, 36, 4).Background, TerminalBlack);
     for (int place = 2; place <= 15; ++place)
         EXPECT_EQ(Row(run.Session, 3 + place), (place < 10 ? " " : "") + std::to_string(place));
     EXPECT_EQ(Row(run.Session, 20), "GAME PLAYED 1 TIMES");
@@ -221,7 +220,7 @@ TEST_F(DrillFiles, ControlAndHighBytesInNamesAreShownAsGlyphs)
     EXPECT_EQ(Row(run.Session, 5), " 2 ←[2J←]0;pwned←\\" + std::string(12, ' ') + "99.50");
     EXPECT_EQ(Row(run.Session, 6), " 3 ←[31mRED¢Θ\u00a0" + std::string(16, ' ') + "99.75");
     for (int column = 4; column <= 35; ++column)
-        EXPECT_EQ(CellAt(run.Session, column, 6).Foreground, Yellow) << "column " << column;
+        EXPECT_EQ(CellAt(run.Session, column, 6).Foreground, TerminalYellow) << "column " << column;
     EXPECT_EQ(RawOutput(run.Session).find("pwned\x1b\\"), std::string::npos) << "no title was set";
     EXPECT_EQ(RawOutput(run.Session).find("\x1b[31mRED"), std::string::npos);
     EXPECT_EQ(Row(run.Session, 20), "GAME PLAYED 4 TIMES");

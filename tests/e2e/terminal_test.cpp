@@ -5,12 +5,12 @@
 #include <sstream>
 #include <string>
 
+#include "drill_session.h"
 #include "session_helpers.h"
 #include "terminal_session.h"
 
 namespace {
 
-const char* const ReadyPrompt = "PRESS G WHEN READY TO GO, PRESS E TO EXIT";
 const char* const Banner = "TABLERUN, Ver 1.4, 11-Feb-88";
 
 void ExpectBannerAndPrompt(TerminalSession* session, const std::string& when)
@@ -18,8 +18,8 @@ void ExpectBannerAndPrompt(TerminalSession* session, const std::string& when)
     EXPECT_EQ(Row(session, 1), Banner) << when;
     EXPECT_EQ(Row(session, 2), std::string(80, '-')) << when;
     EXPECT_EQ(Row(session, 3), ReadyPrompt) << when;
-    EXPECT_EQ(CellAt(session, 80, 2).Foreground, 11) << when;
-    EXPECT_EQ(CellAt(session, 80, 2).Background, 0) << when;
+    EXPECT_EQ(CellAt(session, 80, 2).Foreground, TerminalYellow) << when;
+    EXPECT_EQ(CellAt(session, 80, 2).Background, TerminalBlack) << when;
 }
 
 void EndWithE(TerminalSession* session)
@@ -41,7 +41,7 @@ TEST(Terminal, TypedControlSequencesNeverReachTheScreen)
     ASSERT_TRUE(WaitUntilIdle(run.Session));
     ExpectBannerAndPrompt(run.Session, "after the hostile keys");
     EXPECT_EQ(Row(run.Session, 4), "");
-    EXPECT_EQ(CellAt(run.Session, 1, 4).Background, 0);
+    EXPECT_EQ(CellAt(run.Session, 1, 4).Background, TerminalBlack);
     EXPECT_EQ(BellCount(run.Session), 0) << "typed bell codes are keys, not output";
     EndWithE(run.Session);
 }

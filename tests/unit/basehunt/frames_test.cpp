@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "play_screen.h"
+#include "platform/program.h"
 #include "platform/screen.h"
 
 namespace {
@@ -19,17 +20,11 @@ void DrawAllFrames(WindowTable& windows)
         DrawFrame(windows, n);
 }
 
-// Runs a step that must end the run as a program error; out: the exit code.
-template <typename Step>
-bool EndsTheRun(Step step, int& exitCode)
+// Whether the step ends the run as a program error does.
+bool EndsAsAProgramError(const std::function<void()>& step)
 {
-    try {
-        step();
-    } catch (const ProgramEnded& end) {
-        exitCode = end.ExitCode;
-        return true;
-    }
-    return false;
+    const std::optional<ProgramEnded> end = EndOfRun(step);
+    return end && end->ExitCode == ProgramErrorExitCode;
 }
 
 TEST(Frames, FiveFramesTileTheScreenBelowTheBannerRow)
@@ -96,9 +91,7 @@ TEST(Frames, ATwoColumnFrameIsOnlyCornersAndHasNoInterior)
     EXPECT_EQ(CodeAt(6, 7), BottomRight);
     EXPECT_EQ(CodeAt(5, 4), Vertical);
     MoveCursor(1, 10);
-    int exitCode = -1;
-    ASSERT_TRUE(EndsTheRun([&] { EnterWindow(windows, 3); }, exitCode));
-    EXPECT_EQ(exitCode, 70);
+    ASSERT_TRUE(EndsAsAProgramError([&] { EnterWindow(windows, 3); }));
     EXPECT_EQ(FakeRowText(10).substr(0, 37), "Program error: Window 3 out of bounds");
 }
 
@@ -109,8 +102,7 @@ TEST(Frames, ATwoRowFrameIsDrawnWithoutVerticalLines)
     DrawFrame(windows, 2);
     EXPECT_EQ(FakeRowText(5).substr(9, 5), "\xC9\xCD\xCD\xCD\xBB");
     EXPECT_EQ(FakeRowText(6).substr(9, 5), "\xC8\xCD\xCD\xCD\xBC");
-    int exitCode = -1;
-    EXPECT_TRUE(EndsTheRun([&] { ClearWindow(windows, 2); }, exitCode));
+    EXPECT_TRUE(EndsAsAProgramError([&] { ClearWindow(windows, 2); }));
 }
 
 TEST(Frames, AFrameOffTheScreenIsAProgramErrorAtTheCursorAndNothingIsDrawn)
@@ -128,9 +120,7 @@ TEST(Frames, AFrameOffTheScreenIsAProgramErrorAtTheCursorAndNothingIsDrawn)
         WindowTable windows = FreshPlayScreen();
         windows[3] = bad;
         MoveCursor(3, 20);
-        int exitCode = -1;
-        ASSERT_TRUE(EndsTheRun([&] { DrawFrame(windows, 4); }, exitCode));
-        EXPECT_EQ(exitCode, 70);
+        ASSERT_TRUE(EndsAsAProgramError([&] { DrawFrame(windows, 4); }));
         EXPECT_EQ(FakeRowText(20), "  Program error: Window frame 4 out of b");
         EXPECT_EQ(FakeRowText(21), "ounds" + Repeat(' ', 35));
         EXPECT_EQ(CursorRow(), 22) << "the line is ended";
@@ -150,11 +140,10 @@ TEST(Frames, AFrameWithinEightyColumnsPassesTheTestAlsoOnTheFortyColumnScreen)
 TEST(Frames, AWindowNumberOutsideTheTableIsAProgramError)
 {
     WindowTable windows = FreshPlayScreen();
-    int exitCode = -1;
-    ASSERT_TRUE(EndsTheRun([&] { DrawFrame(windows, 6); }, exitCode));
+    ASSERT_TRUE(EndsAsAProgramError([&] { DrawFrame(windows, 6); }));
     EXPECT_EQ(FakeRowText(1).substr(0, 37), "Program error: Window frame 6 out of ");
     FreshPlayScreen();
-    ASSERT_TRUE(EndsTheRun([&] { EnterWindow(windows, 0); }, exitCode));
+    ASSERT_TRUE(EndsAsAProgramError([&] { EnterWindow(windows, 0); }));
     EXPECT_EQ(FakeRowText(1).substr(0, 37), "Program error: Window 0 out of bounds");
 }
 
@@ -164,9 +153,7 @@ TEST(Frames, TheInteriorErrorIsWrittenInTheRegionActiveBeforeTheTest)
     EnterWindow(windows, 1);
     windows[1].Right = 28;  // window 2 shrunk to no interior column
     MoveCursor(3, 2);
-    int exitCode = -1;
-    ASSERT_TRUE(EndsTheRun([&] { EnterWindow(windows, 2); }, exitCode));
-    EXPECT_EQ(exitCode, 70);
+    ASSERT_TRUE(EndsAsAProgramError([&] { EnterWindow(windows, 2); }));
     // Window 1's interior is 24 wide: the line wraps within it.
     EXPECT_EQ(InteriorRow(windows, 1, 2), "  Program error: Window ");
     EXPECT_EQ(InteriorLine(windows, 1, 3), "2 out of bounds");

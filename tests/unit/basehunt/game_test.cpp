@@ -1,17 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "basehunt/game.h"
 #include "play_screen.h"
+#include "support/pc_keys.h"
+#include "support/text.h"
 #include "platform/program.h"
 #include "platform/screen.h"
 
 namespace {
 
-constexpr int Esc = 27, F3 = 61;
 
 void StartWith(std::vector<std::string> arguments)
 {
@@ -37,23 +37,18 @@ std::string Hex(int32_t value)
     return text;
 }
 
-std::string Trimmed(std::string text)
-{
-    text.erase(text.find_last_not_of(' ') + 1);
-    return text;
-}
 
 TEST(RunGuessingGame, TheHelpTextIsShownOnTheEightyColumnScreenAndNothingIsPlayed)
 {
     StartWith({"?"});
     EXPECT_EQ(RunGuessingGame(), 0);
     EXPECT_EQ(ConsoleScreen().Columns, 80);
-    EXPECT_EQ(Trimmed(FakeRowText(2)), "BASEHUNT (Ver 1.2)");
-    EXPECT_EQ(Trimmed(FakeRowText(4)), "Basehunt is an educational variation of the good old number guessing game.");
-    EXPECT_EQ(Trimmed(FakeRowText(17)), "shows your each guess also in decimal.");
+    EXPECT_EQ(TrimmedRight(FakeRowText(2)), "BASEHUNT (Ver 1.2)");
+    EXPECT_EQ(TrimmedRight(FakeRowText(4)), "Basehunt is an educational variation of the good old number guessing game.");
+    EXPECT_EQ(TrimmedRight(FakeRowText(17)), "shows your each guess also in decimal.");
     EXPECT_EQ(FakeCell(1, 2).Colors.Foreground, 14);
     EXPECT_EQ(FakeCell(1, 2).Colors.Background, 0);
-    EXPECT_EQ(Trimmed(FakeRowText(18)), "") << "no summary";
+    EXPECT_EQ(TrimmedRight(FakeRowText(18)), "") << "no summary";
 }
 
 TEST(RunGuessingGame, AnyOtherCommandLineShowsTheUsageAndEnds)
@@ -62,12 +57,9 @@ TEST(RunGuessingGame, AnyOtherCommandLineShowsTheUsageAndEnds)
     for (const auto& arguments : commandLines) {
         SCOPED_TRACE(arguments[0] + (arguments.size() > 1 ? " ..." : ""));
         StartWith(arguments);
-        try {
-            RunGuessingGame();
-            FAIL() << "the run goes on";
-        } catch (const ProgramEnded& end) {
-            EXPECT_EQ(end.ExitCode, 2);
-        }
+        const std::optional<ProgramEnded> end = EndOfRun([] { RunGuessingGame(); });
+        ASSERT_TRUE(end) << "the run goes on";
+        EXPECT_EQ(end->ExitCode, UsageExitCode);
         EXPECT_EQ(FakeStandardOutput(), "\nUsage: BASEHUNT\n   or: BASEHUNT ?\n");
         EXPECT_FALSE(ConsoleIsScreen()) << "the screen mode is not touched";
     }
@@ -76,7 +68,7 @@ TEST(RunGuessingGame, AnyOtherCommandLineShowsTheUsageAndEnds)
 TEST(RunGuessingGame, TheBannerAndFramesStandBeforeTheBaseIsAsked)
 {
     StartWith({});
-    EXPECT_THROW(RunGuessingGame(), std::runtime_error) << "no keys: the run waits for the base";
+    EXPECT_THROW(RunGuessingGame(), OutOfScriptedKeys) << "no keys: the run waits for the base";
     EXPECT_EQ(ConsoleScreen().Columns, 40);
     EXPECT_EQ(FakeRowText(1), " BASEHUNT, Ver 1.2" + Repeat(' ', 22));
     EXPECT_EQ(FakeCell(2, 1).Colors.Foreground, 14);
@@ -94,13 +86,13 @@ TEST(RunGuessingGame, EscEndsOnTheEightyColumnScreenWithTheSummaryOnRowTwo)
     const std::string guess = Hex(hidden) + "\r";
     FakeKey(guess[0], 3000);
     FakeKeys(guess.substr(1));
-    FakeKey(Esc);
+    FakeKey(EscKey);
     EXPECT_EQ(RunGuessingGame(), 0);
     EXPECT_EQ(ConsoleScreen().Columns, 80);
-    EXPECT_EQ(Trimmed(FakeRowText(1)), "");
+    EXPECT_EQ(TrimmedRight(FakeRowText(1)), "");
     // 2 s for the base, 3 s for the guess, 1.78 s of the victory tune.
-    EXPECT_EQ(Trimmed(FakeRowText(2)), " DATE: Wed-16-December-2026 10:00:06   ELAPSED: 00:00:06.78");
-    EXPECT_EQ(Trimmed(FakeRowText(3)), "");
+    EXPECT_EQ(TrimmedRight(FakeRowText(2)), " DATE: Wed-16-December-2026 10:00:06   ELAPSED: 00:00:06.78");
+    EXPECT_EQ(TrimmedRight(FakeRowText(3)), "");
     EXPECT_EQ(CursorRow(), 3);
     EXPECT_EQ(FakeCell(2, 2).Colors.Foreground, -1) << "the start-up colours";
 }
@@ -112,8 +104,8 @@ TEST(RunGuessingGame, TheSecondGamesTopIsTheFirstGamesFinalScore)
     FakeKeys("10\r");
     FakeKeys("0\r");
     FakeKeys(std::to_string(hidden) + "\r");
-    FakeExtendedKey(F3);
-    EXPECT_THROW(RunGuessingGame(), std::runtime_error) << "the script ends in the second game";
+    FakeExtendedKey(F3ScanCode);
+    EXPECT_THROW(RunGuessingGame(), OutOfScriptedKeys) << "the script ends in the second game";
     EXPECT_EQ(FakeRowText(9).substr(27, 12), "TOP:     390");
     EXPECT_EQ(FakeRowText(3).substr(27, 12), "GUESSES:   0");
     EXPECT_EQ(FakeRowText(3).substr(1, 24), "YOUR GUESS? " + Repeat(' ', 12)) << "window 1 starts afresh";

@@ -5,6 +5,7 @@
 
 #include "basehunt/notes.h"
 #include "play_screen.h"
+#include "platform/program.h"
 
 namespace {
 
@@ -38,12 +39,9 @@ TEST(PlayNote, ANameThatStartsNoSlotIsAProgramErrorWithoutATone)
         WindowTable windows = FreshPlayScreen();
         EnterWindow(windows, 1);
         MoveCursor(1, 5);
-        try {
-            PlayNote(name, 4, 4);
-            FAIL() << "the run goes on";
-        } catch (const ProgramEnded& end) {
-            EXPECT_EQ(end.ExitCode, 70);
-        }
+        const std::optional<ProgramEnded> end = EndOfRun([name] { PlayNote(name, 4, 4); });
+        ASSERT_TRUE(end) << "the run goes on";
+        EXPECT_EQ(end->ExitCode, ProgramErrorExitCode);
         EXPECT_EQ(InteriorRow(windows, 1, 5), "Program error" + Repeat(' ', 11));
         EXPECT_EQ(CursorRow(), 6) << "the line is ended";
         EXPECT_TRUE(FakeTones().empty());

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "play_screen.h"
+#include "platform/program.h"
 #include "platform/screen.h"
 
 namespace {
@@ -121,12 +122,9 @@ TEST(WindowWrite, AWindowWithoutInteriorIsAProgramErrorAfterNothingIsWritten)
     WindowTable windows = FreshPlayScreen();
     windows[3].Bottom = windows[3].Top + 1;
     MoveCursor(1, 24);
-    try {
-        WindowWrite(windows, 4, "256");
-        FAIL() << "the run goes on";
-    } catch (const ProgramEnded& end) {
-        EXPECT_EQ(end.ExitCode, 70);
-    }
+    const std::optional<ProgramEnded> end = EndOfRun([&windows] { WindowWrite(windows, 4, "256"); });
+    ASSERT_TRUE(end) << "the run goes on";
+    EXPECT_EQ(end->ExitCode, ProgramErrorExitCode);
     EXPECT_EQ(FakeRowText(24).substr(0, 37), "Program error: Window 4 out of bounds");
 }
 

@@ -5,6 +5,7 @@
 
 #include "double/fake_device.h"
 #include "platform/console.h"
+#include "support/text.h"
 #include "toolkit/startup.h"
 #include "basehunt/layout.h"
 
@@ -26,9 +27,7 @@ inline std::string InteriorRow(const WindowTable& windows, int n, int row)
 // The same row without its trailing blanks.
 inline std::string InteriorLine(const WindowTable& windows, int n, int row)
 {
-    std::string text = InteriorRow(windows, n, row);
-    text.erase(text.find_last_not_of(' ') + 1);
-    return text;
+    return TrimmedRight(InteriorRow(windows, n, row));
 }
 
 inline std::string Repeat(char c, int count)

@@ -6,11 +6,11 @@
 
 #include "basehunt/play.h"
 #include "play_screen.h"
+#include "support/pc_keys.h"
 #include "support/digits_in_base.h"
 
 namespace {
 
-constexpr int Enter = 13, Esc = 27, F1 = 59, F3 = 61, Up = 72, Left = 75;
 constexpr uint64_t Seed = 1989;
 
 // The number the next game hides, drawn the way the game draws it.
@@ -26,7 +26,7 @@ void TypeGuess(const std::string& typed, int afterMs = 0)
 {
     FakeKeys(typed.substr(0, 1), afterMs);
     FakeKeys(typed.substr(1));
-    FakeKey(Enter);
+    FakeKey(EnterKey);
 }
 
 // Games as the run plays them: the best final score so far is the next game's top score.
@@ -50,7 +50,7 @@ TEST(PlayGame, ARightFirstGuessMadeAtOnceScoresFourHundred)
     Game game;
     const int32_t hidden = NextHiddenNumber(16);
     TypeGuess(InBase(hidden, 16));
-    FakeKey(Esc);
+    FakeKey(EscKey);
     game.Play(16, 1);
     EXPECT_EQ(game.Score, 400);
     EXPECT_FALSE(game.PlayAgain);
@@ -67,11 +67,11 @@ TEST(PlayGame, VerdictsWithTheirTonesAndOnlyValidLinesCount)
     Game game;
     const int32_t hidden = NextHiddenNumber(16);
     TypeGuess("0", 1000);
-    FakeKey(Enter, 1000);  // an empty line
+    FakeKey(EnterKey, 1000);  // an empty line
     TypeGuess("XYZ", 1000);
     TypeGuess("7FFFFFFF", 1000);
     TypeGuess(InBase(hidden, 16), 1000);
-    FakeExtendedKey(F3);
+    FakeExtendedKey(F3ScanCode);
     game.Play(16, 1);
     const std::string lines[] = {"YOUR GUESS? 0",        "TOO SMALL",      "YOUR GUESS?", "ILLEGAL CHARACTER",
                                  "YOUR GUESS? XYZ",      "ILLEGAL CHARACTER Z", "YOUR GUESS? 7FFFFFFF",
@@ -98,7 +98,7 @@ TEST(PlayGame, AnInvalidLineMovesTheTimeOnButNotTheGuesses)
     NextHiddenNumber(10);
     TypeGuess("12x", 3000);
     // The script ends at the next prompt: the panel after the refused line is what is looked at.
-    EXPECT_THROW(game.Play(10, 1), std::runtime_error);
+    EXPECT_THROW(game.Play(10, 1), OutOfScriptedKeys);
     EXPECT_EQ(InteriorRow(game.Windows, 2, 1), "GUESSES:   0");
     EXPECT_EQ(InteriorRow(game.Windows, 2, 3), "TIME:      3");
     EXPECT_EQ(InteriorRow(game.Windows, 2, 5), "SCORE:   407");
@@ -108,7 +108,7 @@ TEST(PlayGame, AnInvalidLineMovesTheTimeOnButNotTheGuesses)
 TEST(PlayGame, TheBoardStartsAtZeroTimeAndFullScore)
 {
     Game game;
-    EXPECT_THROW(game.Play(2, 1), std::runtime_error) << "no keys: the game waits at its first prompt";
+    EXPECT_THROW(game.Play(2, 1), OutOfScriptedKeys) << "no keys: the game waits at its first prompt";
     EXPECT_EQ(InteriorRow(game.Windows, 2, 1), "GUESSES:   0");
     EXPECT_EQ(InteriorRow(game.Windows, 2, 3), "TIME:      0");
     EXPECT_EQ(InteriorRow(game.Windows, 2, 5), "SCORE:   410");
@@ -129,7 +129,7 @@ TEST(PlayGame, BaseTenLeavesTheEchoEmptyOtherBasesEchoInDecimal)
         const int32_t hidden = NextHiddenNumber(c.Base);
         TypeGuess(c.Typed);
         TypeGuess(InBase(hidden, c.Base));
-        FakeKey(Esc);
+        FakeKey(EscKey);
         game.Play(c.Base, 1);
         EXPECT_EQ(InteriorLine(game.Windows, 4, 1), c.Base == 10 ? "" : std::to_string(hidden));
         const int32_t typed = std::stoi(c.Typed, nullptr, c.Base);
@@ -144,7 +144,7 @@ TEST(PlayGame, TheEchoShowsTheLatestGuessOnly)
     TypeGuess("0");
     TypeGuess("7FFFFFFF");
     TypeGuess(InBase(hidden, 16));
-    FakeKey(Esc);
+    FakeKey(EscKey);
     game.Play(16, 1);
     EXPECT_EQ(InteriorRow(game.Windows, 4, 1), std::to_string(hidden) + Repeat(' ', 12 - static_cast<int>(std::to_string(hidden).size())));
 }
@@ -156,7 +156,7 @@ TEST(PlayGame, FortyOneGuessesScoreZeroWhateverTheTime)
     for (int i = 0; i < 40; ++i)
         TypeGuess("0");
     TypeGuess(std::to_string(hidden));
-    FakeKey(Esc);
+    FakeKey(EscKey);
     game.Play(10, 1);
     EXPECT_EQ(game.Score, 0);
     EXPECT_EQ(InteriorRow(game.Windows, 2, 1), "GUESSES:  41");
@@ -170,7 +170,7 @@ TEST(PlayGame, AGameAcrossMidnightShowsASmallPositiveTime)
     FakeSetTimeOfDay(23, 59, 50, 0);
     const int32_t hidden = NextHiddenNumber(10);
     TypeGuess(std::to_string(hidden), 20000);
-    FakeKey(Esc);
+    FakeKey(EscKey);
     game.Play(10, 1);
     EXPECT_EQ(InteriorRow(game.Windows, 2, 3), "TIME:     20");
     EXPECT_EQ(game.Score, 380);
@@ -182,7 +182,7 @@ TEST(PlayGame, KeysTypedBeforeTheGameAreFlushed)
     const int32_t hidden = NextHiddenNumber(10);
     FakeTypeAhead("0\r");
     TypeGuess(std::to_string(hidden));
-    FakeKey(Esc);
+    FakeKey(EscKey);
     game.Play(10, 1);
     EXPECT_EQ(game.Score, 400);
 }
@@ -203,7 +203,7 @@ TEST(PlayGame, TheTopScoreIsTheBestFinalScoreOfTheEarlierGames)
         for (int i = 0; i < g.WrongGuesses; ++i)
             TypeGuess("0");
         TypeGuess(std::to_string(hidden));
-        FakeExtendedKey(F3);
+        FakeExtendedKey(F3ScanCode);
         game.Play(10, n);
         EXPECT_EQ(game.Score, g.FinalScore);
         EXPECT_EQ(InteriorRow(game.Windows, 2, 7), g.TopShown);
@@ -221,18 +221,18 @@ TEST(AskAgain, OnlyF3AndEscEndTheWait)
     for (auto a : answers) {
         SCOPED_TRACE(a.What);
         WindowTable windows = FreshPlayScreen();
-        FakeKey(Enter);
+        FakeKey(EnterKey);
         FakeKeys("qN ");
-        FakeExtendedKey(F1);
-        FakeExtendedKey(Up);
-        FakeExtendedKey(Left);
-        FakeExtendedKey(Esc);  // an extended key whose scan code happens to be 27
+        FakeExtendedKey(F1ScanCode);
+        FakeExtendedKey(UpScanCode);
+        FakeExtendedKey(LeftScanCode);
+        FakeExtendedKey(EscKey);  // an extended key whose scan code happens to be 27
         FakeKey(0);
         FakeKey(0);  // Ctrl-@ or similar: a scan code of 0
         if (a.Again)
-            FakeExtendedKey(F3);
+            FakeExtendedKey(F3ScanCode);
         else
-            FakeKey(Esc);
+            FakeKey(EscKey);
         EXPECT_EQ(AskAgain(windows), a.Again);
         EXPECT_EQ(FakeKeysLeft(), 0);
         EXPECT_EQ(FakeBells(), 0);
@@ -242,7 +242,7 @@ TEST(AskAgain, OnlyF3AndEscEndTheWait)
 TEST(AskAgain, ShowsTheKeysWithABlinkingF3)
 {
     WindowTable windows = FreshPlayScreen();
-    FakeKey(Esc);
+    FakeKey(EscKey);
     AskAgain(windows);
     EXPECT_EQ(InteriorRow(windows, 5, 1), "AGAIN: F3   ");
     EXPECT_EQ(InteriorRow(windows, 5, 2), "QUIT: ESC   ");

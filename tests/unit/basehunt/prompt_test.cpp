@@ -3,11 +3,11 @@
 #include <string>
 
 #include "play_screen.h"
+#include "support/pc_keys.h"
+#include "platform/program.h"
 
 namespace {
 
-constexpr int Enter = 13, Backspace = 8, Esc = 27;
-constexpr int Up = 72, F1 = 59, Delete = 83;
 
 std::string AskGuess(WindowTable& windows)
 {
@@ -30,7 +30,7 @@ TEST(WindowPrompt, TypedCharactersFollowThePromptOnANewLine)
 TEST(WindowPrompt, EnterAloneGivesAnEmptyAnswer)
 {
     WindowTable windows = FreshPlayScreen();
-    FakeKey(Enter);
+    FakeKey(EnterKey);
     EXPECT_EQ(AskGuess(windows), "");
     EXPECT_EQ(windows[0].LinesUsed, 1);
 }
@@ -38,7 +38,7 @@ TEST(WindowPrompt, EnterAloneGivesAnEmptyAnswer)
 TEST(WindowPrompt, BackspaceWithNothingTypedBeepsAndChangesNothing)
 {
     WindowTable windows = FreshPlayScreen();
-    FakeKey(Backspace);
+    FakeKey(BackspaceKey);
     FakeKeys("7\r");
     EXPECT_EQ(AskGuess(windows), "7");
     EXPECT_EQ(FakeBells(), 1);
@@ -49,8 +49,8 @@ TEST(WindowPrompt, BackspaceBlanksTheLastTypedCharacter)
 {
     WindowTable windows = FreshPlayScreen();
     FakeKeys("FFG");
-    FakeKey(Backspace);
-    FakeKey(Backspace);
+    FakeKey(BackspaceKey);
+    FakeKey(BackspaceKey);
     FakeKeys("E\r");
     EXPECT_EQ(AskGuess(windows), "FE");
     EXPECT_EQ(InteriorRow(windows, 1, 1), "YOUR GUESS? FE" + Repeat(' ', 10));
@@ -74,7 +74,7 @@ TEST(WindowPrompt, RefusedKeysBeepOnceEachAndLeaveTheAnswerAlone)
         int Code;
         int ScanCode;  // -1: an ordinary key
     } refused[] = {
-        {"arrow key", 0, Up}, {"function key", 0, F1}, {"Delete", 0, Delete}, {"Esc", Esc, -1},
+        {"arrow key", 0, UpScanCode}, {"function key", 0, F1ScanCode}, {"Delete", 0, DeleteScanCode}, {"Esc", EscKey, -1},
         {"Tab", 9, -1},       {"Ctrl-A", 1, -1},       {"Ctrl-S", 19, -1},
     };
     for (auto key : refused) {
@@ -99,7 +99,7 @@ TEST(WindowPrompt, EveryByteFrom32UpIsTakenAsTyped)
     FakeKey(127);
     FakeKey(130);
     FakeKey(255);
-    FakeKey(Enter);
+    FakeKey(EnterKey);
     EXPECT_EQ(AskGuess(windows), " \x7F\x82\xFF");
     EXPECT_EQ(FakeBells(), 0);
 }
@@ -127,13 +127,10 @@ TEST(WindowPrompt, APromptAsWideAsTheWindowIsAProgramError)
     WindowTable windows = FreshPlayScreen();
     WindowWrite(windows, 1, "CHOOSE BASE");
     FakeKeys("1\r");
-    try {
-        WindowPrompt(windows, 1, Repeat('?', 24));
-        FAIL() << "the run goes on";
-    } catch (const ProgramEnded& end) {
-        EXPECT_EQ(end.ExitCode, 70);
-        EXPECT_EQ(end.Report, "");
-    }
+    const std::optional<ProgramEnded> end = EndOfRun([&windows] { WindowPrompt(windows, 1, Repeat('?', 24)); });
+    ASSERT_TRUE(end) << "the run goes on";
+    EXPECT_EQ(end->ExitCode, ProgramErrorExitCode);
+    EXPECT_EQ(end->Report, "");
     EXPECT_EQ(InteriorRow(windows, 1, 2), "Program error: prompt to");
     EXPECT_EQ(InteriorLine(windows, 1, 3), "o long");
     EXPECT_EQ(FakeBells(), 1);

@@ -81,7 +81,7 @@ TEST(ReadTextLine, BackspaceFollowsTheEchoWhenTheRegionScrolled)
     // The h lands in the region's bottom-right cell and scrolls it; the
     // backspaces then remove l, k, j, i on the new bottom row and h above it.
     FakeKeys("abcdefghijkl\b\b\b\b\bX");
-    EXPECT_THROW(ReadTextLine(), std::runtime_error) << "the script ends before Enter";
+    EXPECT_THROW(ReadTextLine(), OutOfScriptedKeys) << "the script ends before Enter";
     EXPECT_EQ(FakeRowText(2).substr(0, 10), "          ") << "outside the region";
     EXPECT_EQ(FakeRowText(3).substr(0, 11), "q=abcdefgX ");
     EXPECT_EQ(FakeRowText(4).substr(0, 10), "          ");
@@ -97,12 +97,9 @@ TEST(CtrlC, DiscardsTypedKeysWritesCaretCAndEndsWith255)
     WriteLineEnd();
     FakeTypeAhead("gg");
     FakeBreak();
-    try {
-        ReadKeyCode();
-        FAIL() << "the run should have ended";
-    } catch (const ProgramEnded& end) {
-        EXPECT_EQ(end.ExitCode, 255);
-    }
+    const std::optional<ProgramEnded> end = EndOfRun([] { ReadKeyCode(); });
+    ASSERT_TRUE(end) << "the run should have ended";
+    EXPECT_EQ(end->ExitCode, 255);
     EXPECT_EQ(FakeRowText(2).substr(0, 3), "^C ");
     EXPECT_EQ(CursorRow(), 3);
     EXPECT_EQ(FakeKeysLeft(), 0);

@@ -3,6 +3,7 @@
 // yellow on black, rows 3 to 24 the active region.
 #include "double/fake_device.h"
 #include "platform/console.h"
+#include "support/text.h"
 #include "toolkit/startup.h"
 
 inline void StartDrillScreen()
@@ -16,7 +17,5 @@ inline void StartDrillScreen()
 // A screen row without its trailing blanks.
 inline std::string TrimmedRow(int row)
 {
-    std::string text = FakeRowText(row);
-    text.erase(text.find_last_not_of(' ') + 1);
-    return text;
+    return TrimmedRight(FakeRowText(row));
 }

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "drill_screen.h"
+#include "platform/pc_colors.h"
 #include "tablerun/halloffame.h"
 
 namespace {
 
 constexpr int HeadingRow = 3;
-constexpr int Yellow = 14, Black = 0, Green = 2;
 
 int EntryRow(int place)
 {
@@ -93,7 +93,7 @@ TEST(HallOfFame, TheScreenBeforeTheTableAsksForNameAndEnter)
     HallTable hall;
     FakeKeys("JD\r");
     // Stop when the program waits for the Enter before the table, to read what led up to it.
-    EXPECT_THROW(UpdateHallOfFame(hall, 23.45, 1), std::runtime_error);
+    EXPECT_THROW(UpdateHallOfFame(hall, 23.45, 1), OutOfScriptedKeys);
     EXPECT_EQ(TrimmedRow(3), "YOU HAVE MADE IT TO THE HALL OF FAME");
     EXPECT_EQ(TrimmedRow(4), "GIVE YOUR NAME OR INITIALS? JD");
     EXPECT_EQ(TrimmedRow(5), "PRESS ENTER FOR THE HALL OF FAME");

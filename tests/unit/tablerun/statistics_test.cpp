@@ -27,14 +27,10 @@ std::string DefaultFile()
 // The exit code of a step that ends the run, and its report; -1 when it returns.
 int EndOf(const std::function<void()>& step, std::string* report = nullptr)
 {
-    try {
-        step();
-    } catch (const ProgramEnded& end) {
-        if (report != nullptr)
-            *report = end.Report;
-        return end.ExitCode;
-    }
-    return -1;
+    const std::optional<ProgramEnded> end = EndOfRun(step);
+    if (end && report != nullptr)
+        *report = end->Report;
+    return end ? end->ExitCode : -1;
 }
 
 // Each test runs in a fresh current directory, as the drill looks for its file there.
@@ -187,11 +183,9 @@ std::string InChildRun(const std::function<std::string()>& work, int& status)
 {
     return InChild(
         [&work] {
-            try {
-                return work();
-            } catch (const ProgramEnded& end) {
-                return "ended " + std::to_string(end.ExitCode);
-            }
+            std::string report;
+            const std::optional<ProgramEnded> end = EndOfRun([&] { report = work(); });
+            return end ? "ended " + std::to_string(end->ExitCode) : report;
         },
         status);
 }

@@ -19,11 +19,10 @@ int CommandLineOutcome(std::vector<std::string> arguments, int& count)
         argv.push_back(a.data());
     SetCommandTail(static_cast<int>(argv.size()), argv.data());
     count = -1;
-    try {
-        count = CheckCommandLine(CommandLineTexts{"PROBE", {"HELP"}, false});
-    } catch (const ProgramEnded& end) {
-        return end.ExitCode;
-    }
+    const std::optional<ProgramEnded> end =
+        EndOfRun([&count] { count = CheckCommandLine(CommandLineTexts{"PROBE", {"HELP"}, false}); });
+    if (end)
+        return end->ExitCode;
     PresentConsole();
     return -1;  // returned to the caller
 }
