@@ -6,6 +6,7 @@
 #include "device.h"
 #include "keys.h"
 #include "program.h"
+#include "pc_colors.h"
 #include "screen.h"
 #include "text.h"
 
@@ -107,8 +108,8 @@ void DeleteLine()
 
 void SetForeground(int color)
 {
-    Screen.Current.Foreground = static_cast<int8_t>(color & 15);
-    Screen.Current.Blink = (color & 128) != 0;
+    Screen.Current.Foreground = static_cast<int8_t>(color & ~Blink);
+    Screen.Current.Blink = (color & Blink) != 0;
 }
 
 void SetBackground(int color)

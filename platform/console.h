@@ -23,7 +23,7 @@ int CursorRow();
 void ClearRegion();
 void DeleteLine();
 
-// Colour numbers 0-15; adding 128 to a foreground makes it blink.
+// The PC's colour numbers (platform/pc_colors.h); a foreground plus Blink blinks.
 void SetForeground(int color);
 void SetBackground(int color);
 

@@ -7,5 +7,7 @@ enum PcColor {
     Yellow = 14, White = 15,
 };
 
+// Colours 8 to 15 are 0 to 7 made bright.
+constexpr int BrightColors = 8;
 // Added to a foreground colour: the text blinks.
 constexpr int Blink = 128;

@@ -11,6 +11,7 @@
 
 #include "file_access.h"
 #include "textfile.h"
+#include "write_all.h"
 
 namespace {
 
@@ -105,19 +106,10 @@ void RemoveLeftovers(const std::string& path)
     closedir(listing);
 }
 
-bool WriteAllAt(int descriptor, std::string_view bytes)
+// The whole content from the start of the file.
+bool WriteAllFromStart(int descriptor, std::string_view bytes)
 {
-    off_t offset = 0;
-    while (!bytes.empty()) {
-        const ssize_t written = pwrite(descriptor, bytes.data(), bytes.size(), offset);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-        offset += written;
-    }
-    return true;
+    return lseek(descriptor, 0, SEEK_SET) == 0 && WriteAll(descriptor, bytes);
 }
 
 // The rename itself is made durable; a file system that cannot sync a directory is no failure.
@@ -147,7 +139,7 @@ bool ReplaceAtomically(const TextFile& file, std::string_view bytes)
         return false;
     OfferOwnership(descriptor, old);
     const bool written = fchmod(descriptor, old.st_mode & PermissionBits) == 0 && SameOwnership(descriptor, old) &&
-                         WriteAllAt(descriptor, bytes) && fsync(descriptor) == 0;
+                         WriteAllFromStart(descriptor, bytes) && fsync(descriptor) == 0;
     if (close(descriptor) == 0 && written && rename(temporary.c_str(), file.Path.c_str()) == 0) {
         SyncDirectory(directory);
         return true;
@@ -166,7 +158,7 @@ FileFault RewriteInPlace(const TextFile& file, std::string_view bytes)
         errno = room;
         return FaultOf("write", file.Name, false);
     }
-    if (!WriteAllAt(file.Descriptor, bytes) || ftruncate(file.Descriptor, length) != 0 || fsync(file.Descriptor) != 0)
+    if (!WriteAllFromStart(file.Descriptor, bytes) || ftruncate(file.Descriptor, length) != 0 || fsync(file.Descriptor) != 0)
         return FaultOf("write", file.Name, false);
     return {};
 }

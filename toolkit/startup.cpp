@@ -7,6 +7,7 @@
 #include "clock.h"
 #include "platform/clock.h"
 #include "platform/console.h"
+#include "platform/pc_colors.h"
 #include "platform/program.h"
 #include "platform/speaker.h"
 #include "platform/text.h"
@@ -15,9 +16,6 @@ namespace {
 
 std::mt19937_64 Generator;
 
-constexpr int Yellow = 14;
-constexpr int Black = 0;
-constexpr int Green = 2;
 
 std::vector<std::string> SplitArguments(const char* tail)
 {

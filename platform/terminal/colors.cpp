@@ -1,12 +1,6 @@
 #include "colors.h"
 
-namespace {
-
-constexpr int Bright = 8;
-constexpr int Red = 4;
-constexpr int Blue = 1;
-
-}  // namespace
+#include "platform/pc_colors.h"
 
 int TerminalColorFor(int pcColor)
 {
@@ -19,9 +13,9 @@ TerminalColors TerminalColorsFor(CellColors colors, int terminalColorCount)
     TerminalColors shown;
     shown.Blink = colors.Blink;
     if (colors.Foreground >= 0) {
-        const bool bright = (colors.Foreground & Bright) != 0;
+        const bool bright = (colors.Foreground & BrightColors) != 0;
         shown.Bold = bright && terminalColorCount < 16;
-        shown.Foreground = TerminalColorFor(shown.Bold ? colors.Foreground & ~Bright : colors.Foreground);
+        shown.Foreground = TerminalColorFor(shown.Bold ? colors.Foreground & ~BrightColors : colors.Foreground);
     }
     if (colors.Background >= 0)
         shown.Background = TerminalColorFor(colors.Background & 7);
@@ -37,8 +31,8 @@ std::string SelectGraphicRendition(const TerminalColors& colors)
         sequence += ";1";
     if (colors.Blink)
         sequence += ";5";
-    if (colors.Foreground >= Bright)
-        sequence += ";" + std::to_string(90 + colors.Foreground - Bright);
+    if (colors.Foreground >= BrightColors)
+        sequence += ";" + std::to_string(90 + colors.Foreground - BrightColors);
     else if (colors.Foreground >= 0)
         sequence += ";" + std::to_string(30 + colors.Foreground);
     if (colors.Background >= 0)
