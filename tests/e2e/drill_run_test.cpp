@@ -70,26 +70,6 @@ TEST(DrillRun, IgnoresOtherKeysAndEndsWithTheSummaryOnE)
     EXPECT_TRUE(TerminalModesRestored(run.Session, difference)) << difference;
 }
 
-// Answers whatever the drill asks at the cursor until the time line shows; false on a stall.
-bool PlayUntilTimeShown(TerminalSession* session, std::chrono::steady_clock::time_point lastAnswerNotBefore)
-{
-    const std::regex task(R"(([3-9]) \* ([3-9]) =)");
-    for (int answers = 0; answers < 20; ++answers) {
-        if (!WaitUntilIdle(session))
-            return false;
-        if (ScreenText(session).find("YOUR TIME WAS ") != std::string::npos)
-            return true;
-        std::smatch factors;
-        const std::string line = CursorLine(session);
-        if (!std::regex_search(line, factors, task))
-            return false;
-        if (answers == 4)
-            std::this_thread::sleep_until(lastAnswerNotBefore);
-        SendKeys(session, std::to_string(std::stoi(factors[1]) * std::stoi(factors[2])) + "\r");
-    }
-    return false;
-}
-
 TEST(DrillRun, PlaysAWholeGameAndShowsTheHallOfFameInEightyByTwentyFour)
 {
     SessionOptions options;
@@ -97,7 +77,7 @@ TEST(DrillRun, PlaysAWholeGameAndShowsTheHallOfFameInEightyByTwentyFour)
     SessionScope run(StartSession(ProgramPath("tablerun"), options));
     ASSERT_TRUE(WaitForText(run.Session, 3, ReadyPrompt)) << ScreenText(run.Session);
     SendKeys(run.Session, "G");
-    ASSERT_TRUE(PlayUntilTimeShown(run.Session, std::chrono::steady_clock::now())) << ScreenText(run.Session);
+    ASSERT_TRUE(AnswerAllTasks(run.Session)) << ScreenText(run.Session);
     ASSERT_TRUE(WaitForScreenText(run.Session, "GIVE YOUR NAME OR INITIALS? ")) << ScreenText(run.Session);
     SendKeys(run.Session, "JD\r");
     ASSERT_TRUE(WaitForScreenText(run.Session, "PRESS ENTER FOR THE HALL OF FAME"));
@@ -122,7 +102,7 @@ TEST(DrillRun, AGameAcrossMidnightTakesItsTrueTime)
     SessionScope run(StartDrill("@2026-12-16 23:59:58"));
     ASSERT_TRUE(WaitForText(run.Session, 3, ReadyPrompt));
     SendKeys(run.Session, "G");
-    ASSERT_TRUE(PlayUntilTimeShown(run.Session, started + std::chrono::milliseconds(2500))) << ScreenText(run.Session);
+    ASSERT_TRUE(AnswerAllTasks(run.Session, started + std::chrono::milliseconds(2500))) << ScreenText(run.Session);
     const std::regex timeLine(R"(YOUR TIME WAS (\d+)\.\d\d SECONDS)");
     std::smatch seconds;
     const std::string screen = ScreenText(run.Session);

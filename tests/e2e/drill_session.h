@@ -1,14 +1,17 @@
 #pragma once
 // Playing tablerun through the terminal harness, as a player at the keyboard would.
+#include <chrono>
 #include <regex>
 #include <string>
+#include <thread>
 
 #include "terminal_session.h"
 
 inline const char ReadyPrompt[] = "PRESS G WHEN READY TO GO, PRESS E TO EXIT";
 
-// Answers every task at the cursor until the time line shows; false when something else is asked.
-inline bool AnswerAllTasks(TerminalSession* session)
+// Answers every task at the cursor until the time line shows; false when something else is
+// asked. The fifth answer is held until lastAnswerNotBefore, for a game that must take a while.
+inline bool AnswerAllTasks(TerminalSession* session, std::chrono::steady_clock::time_point lastAnswerNotBefore = {})
 {
     const std::regex task(R"(([3-9]) \* ([3-9]) = $)");
     for (int answers = 0; answers < 10; ++answers) {
@@ -20,6 +23,8 @@ inline bool AnswerAllTasks(TerminalSession* session)
         const std::string line = RowText(session, CursorRow(session)).substr(0, CursorColumn(session) - 1);
         if (!std::regex_search(line, factors, task))
             return false;
+        if (answers == 4)
+            std::this_thread::sleep_until(lastAnswerNotBefore);
         SendKeys(session, std::to_string(std::stoi(factors[1]) * std::stoi(factors[2])) + "\r");
     }
     return false;
