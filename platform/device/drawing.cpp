@@ -67,6 +67,8 @@ cchar_t CellToDraw(const Cell& cell)
         attributes |= A_BOLD;
     if (colors.Blink)
         attributes |= A_BLINK;
+    if (colors.Reverse)
+        attributes |= A_REVERSE;
     const wchar_t text[2] = {Drawing.Glyphs[cell.Code], L'\0'};
     cchar_t drawn{};
     setcchar(&drawn, text, attributes, PairFor(colors.Foreground, colors.Background), nullptr);

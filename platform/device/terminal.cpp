@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -40,9 +41,12 @@ TerminalState Terminal;
     DeviceExit(errorNumber, RunTimeErrorReport(errorNumber, why));
 }
 
+// Colours unless the player asked for none (NO_COLOR set to anything); without them the
+// screen marks what colours marked in other ways.
 void StartColors()
 {
-    if (!has_colors() || start_color() == ERR)
+    const char* noColor = std::getenv("NO_COLOR");
+    if ((noColor != nullptr && *noColor != '\0') || !has_colors() || start_color() == ERR)
         return;
     Terminal.ColorCount = COLORS;
     Terminal.DefaultColors = use_default_colors() == OK;

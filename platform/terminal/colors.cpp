@@ -19,8 +19,10 @@ TerminalColors TerminalColorsFor(CellColors colors, int terminalColorCount)
     }
     if (colors.Background >= 0)
         shown.Background = TerminalColorFor(colors.Background & 7);
-    if (terminalColorCount < 8)
+    if (terminalColorCount < 8) {
+        shown.Reverse = colors.Background > Black;
         shown.Foreground = shown.Background = -1;
+    }
     return shown;
 }
 
@@ -31,6 +33,8 @@ std::string SelectGraphicRendition(const TerminalColors& colors)
         sequence += ";1";
     if (colors.Blink)
         sequence += ";5";
+    if (colors.Reverse)
+        sequence += ";7";
     if (colors.Foreground >= BrightColors)
         sequence += ";" + std::to_string(90 + colors.Foreground - BrightColors);
     else if (colors.Foreground >= 0)

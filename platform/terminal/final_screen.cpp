@@ -39,11 +39,6 @@ int LastCellToWrite(const ScreenModel& screen, int row)
     return column;
 }
 
-bool SameColors(const TerminalColors& a, const TerminalColors& b)
-{
-    return a.Foreground == b.Foreground && a.Background == b.Background && a.Bold == b.Bold && a.Blink == b.Blink;
-}
-
 void AppendRow(std::string& text, const ScreenModel& screen, int row, bool utf8, int colorCount)
 {
     const TerminalColors plain;
@@ -52,7 +47,7 @@ void AppendRow(std::string& text, const ScreenModel& screen, int row, bool utf8,
     for (int column = 1; column <= last; ++column) {
         const Cell& cell = screen.Cells[row - 1][column - 1];
         const TerminalColors wanted = TerminalColorsFor(cell.Colors, colorCount);
-        if (!SameColors(wanted, current))
+        if (wanted != current)
             text += SelectGraphicRendition(wanted);
         current = wanted;
         if (utf8)
@@ -60,7 +55,7 @@ void AppendRow(std::string& text, const ScreenModel& screen, int row, bool utf8,
         else
             text += GlyphAscii(cell.Code);
     }
-    if (!SameColors(current, plain))
+    if (current != plain)
         text += ResetColors;
     text += "\r\n";
 }

@@ -596,6 +596,7 @@ ScreenCell CellAt(TerminalSession* session, int column, int row)
         std::swap(result.Foreground, result.Background);  // what the eye sees
     result.Bold = cell.attrs.bold;
     result.Blink = cell.attrs.blink;
+    result.Reverse = cell.attrs.reverse;
     return result;
 }
 

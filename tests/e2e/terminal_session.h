@@ -26,6 +26,7 @@ struct ScreenCell {
     int Background = -1;
     bool Bold = false;
     bool Blink = false;
+    bool Reverse = false;  // the colours above are already swapped to what the eye sees
 };
 
 struct TerminalSession;  // opaque: the child, its pty and the libvterm screen

@@ -27,15 +27,16 @@ TEST(TerminalColorsFor, UsesBrightColoursOrBold)
         {{0, 2, false}, 8, {0, 2, false, false}},       // black on green
         {{1, 4, true}, 256, {4, 1, false, true}},       // blue on red, blinking
         {{-1, -1, false}, 256, {-1, -1, false, false}}, // the terminal's own colours
-        {{9, -1, false}, 0, {-1, -1, true, false}},     // no colour at all: bold still shows bright
+        // No colours (NO_COLOR, or none to be had): what they marked stays marked.
+        {{9, -1, false}, 0, {-1, -1, true, false}},        // bright text is bold
+        {{14, 0, false}, 0, {-1, -1, true, false}},        // the normal colours: bold, no reverse on black
+        {{0, 2, false}, 0, {-1, -1, false, false, true}},  // the highlight: reverse
+        {{14, 0, true}, 0, {-1, -1, true, true}},          // a blinking bright text
+        {{-1, -1, false}, 0, {-1, -1, false, false}},      // the terminal's own colours: nothing
     };
-    for (const ColorsCase& c : cases) {
-        const TerminalColors shown = TerminalColorsFor(c.Pc, c.ColorCount);
-        EXPECT_EQ(shown.Foreground, c.Expected.Foreground);
-        EXPECT_EQ(shown.Background, c.Expected.Background);
-        EXPECT_EQ(shown.Bold, c.Expected.Bold);
-        EXPECT_EQ(shown.Blink, c.Expected.Blink);
-    }
+    for (const ColorsCase& c : cases)
+        EXPECT_EQ(TerminalColorsFor(c.Pc, c.ColorCount), c.Expected)
+            << c.Pc.Foreground << " on " << c.Pc.Background << " with " << c.ColorCount << " colours";
 }
 
 TEST(SelectGraphicRendition, WritesEveryPartFromAReset)
@@ -44,6 +45,7 @@ TEST(SelectGraphicRendition, WritesEveryPartFromAReset)
     EXPECT_EQ(SelectGraphicRendition({3, 4, true, true}), "\x1b[0;1;5;33;44m");
     EXPECT_EQ(SelectGraphicRendition({-1, 2, false, false}), "\x1b[0;42m");
     EXPECT_EQ(SelectGraphicRendition({}), "\x1b[0m");
+    EXPECT_EQ(SelectGraphicRendition({-1, -1, true, false, true}), "\x1b[0;1;7m");
 }
 
 }  // namespace
