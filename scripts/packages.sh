@@ -24,5 +24,5 @@ ensure_packages() {
 }
 
 BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libncurses-dev libasound2-dev)
-TEST_PACKAGES=(libgtest-dev libvterm-dev faketime ncurses-term util-linux alsa-utils)
+TEST_PACKAGES=(libgtest-dev libvterm-dev faketime ncurses-term util-linux alsa-utils dpkg-dev lintian)
 FUZZ_PACKAGES=(clang libclang-rt-dev)

@@ -1,0 +1,55 @@
+# Where the games, their manual pages and their documents go, as Debian keeps games:
+# programs in games/ under the prefix (/usr/games, /usr/local/games), manual pages
+# compressed in section 6. The Debian package is made from these rules with CPack.
+set(CMAKE_INSTALL_GAMESDIR games CACHE STRING "Games, under the install prefix")
+
+install(TARGETS basehunt tablerun RUNTIME DESTINATION ${CMAKE_INSTALL_GAMESDIR})
+# The compiler's notes in the programs say nothing a player needs; Debian's own packaging
+# strips them too.
+install(CODE "
+  foreach(game basehunt tablerun)
+    execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
+                    \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_GAMESDIR}/\${game}\")
+  endforeach()
+")
+
+# gzip -n: no name or time stamp inside, so the same page always packs the same.
+function(compressed source output)
+  add_custom_command(OUTPUT ${output} COMMAND gzip -9n -c ${source} > ${output} DEPENDS ${source} VERBATIM)
+endfunction()
+
+set(compressed_files)
+foreach(game basehunt tablerun)
+  compressed(${PROJECT_SOURCE_DIR}/man/${game}.6 ${PROJECT_BINARY_DIR}/man/${game}.6.gz)
+  list(APPEND compressed_files ${PROJECT_BINARY_DIR}/man/${game}.6.gz)
+  install(FILES ${PROJECT_BINARY_DIR}/man/${game}.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+endforeach()
+compressed(${PROJECT_SOURCE_DIR}/packaging/changelog ${PROJECT_BINARY_DIR}/doc/changelog.gz)
+list(APPEND compressed_files ${PROJECT_BINARY_DIR}/doc/changelog.gz)
+file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/man ${PROJECT_BINARY_DIR}/doc)
+add_custom_target(compressed_documents ALL DEPENDS ${compressed_files})
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright ${PROJECT_BINARY_DIR}/doc/changelog.gz
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME ${PROJECT_NAME})
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_CONTACT "The basehunt and tablerun developers <pcgames@example.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "educational games for the text terminal: number bases and times tables")
+set(CPACK_PACKAGE_DESCRIPTION "Two small games in the spirit of an old PC's colour text console.
+basehunt hides a number and lets you hunt for it in base 2, 8, 10 or 16, on
+a 40-column screen of framed windows with a live score panel and tones.
+tablerun is a multiplication drill of five timed tasks, with an all-time
+hall of fame of the 15 best times kept in tablerun.sta, which players may
+share.")
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# Dependencies as dpkg-shlibdeps finds them in the programs; the sound library is loaded
+# only when a tone plays, and the games play silently without it.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS libasound2)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+include(CPack)
