@@ -76,13 +76,7 @@ TEST(DrillRun, PlaysAWholeGameAndShowsTheHallOfFameInEightyByTwentyFour)
     options.Rows = 24;
     SessionScope run(StartSession(ProgramPath("tablerun"), options));
     ASSERT_TRUE(WaitForText(run.Session, 3, ReadyPrompt)) << ScreenText(run.Session);
-    SendKeys(run.Session, "G");
-    ASSERT_TRUE(AnswerAllTasks(run.Session)) << ScreenText(run.Session);
-    ASSERT_TRUE(WaitForScreenText(run.Session, "GIVE YOUR NAME OR INITIALS? ")) << ScreenText(run.Session);
-    SendKeys(run.Session, "JD\r");
-    ASSERT_TRUE(WaitForScreenText(run.Session, "PRESS ENTER FOR THE HALL OF FAME"));
-    SendKeys(run.Session, "\r");
-    ASSERT_TRUE(WaitForText(run.Session, 22, ReadyPrompt)) << ScreenText(run.Session);
+    ASSERT_TRUE(PlayGame(run.Session, "JD")) << ScreenText(run.Session);
     EXPECT_EQ(Row(run.Session, 1), "TABLERUN, Ver 1.4, 11-Feb-88");
     EXPECT_EQ(Row(run.Session, 3), "ALLTIME HALL OF FAME");
     EXPECT_EQ(Row(run.Session, 4).substr(0, 5), " 1 JD");
