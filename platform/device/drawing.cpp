@@ -11,6 +11,7 @@
 #include "platform/device/terminal.h"
 #include "platform/terminal/enlarge_request.h"
 #include "platform/terminal/glyphs.h"
+#include "platform/terminal/utf8.h"
 #include "platform/screen.h"
 
 namespace {

@@ -1,5 +1,7 @@
 #include "glyphs.h"
 
+#include "utf8.h"
+
 // Code page 437 as Unicode text, with the PC's glyphs for the control codes.
 namespace {
 
@@ -69,16 +71,4 @@ int CodeForUnicode(char32_t character)
         if (DecodeUtf8(Utf8Glyphs[code]) == character)
             return code;
     return -1;
-}
-
-char32_t DecodeUtf8(const char* text)
-{
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
-    if (bytes[0] < 0x80)
-        return bytes[0];
-    int length = bytes[0] >= 0xF0 ? 4 : bytes[0] >= 0xE0 ? 3 : 2;
-    char32_t value = bytes[0] & (0x7F >> length);
-    for (int i = 1; i < length; ++i)
-        value = (value << 6) | (bytes[i] & 0x3F);
-    return value;
 }

@@ -7,5 +7,3 @@ const char* GlyphUtf8(unsigned char code);
 char GlyphAscii(unsigned char code);
 // The code page 437 code of a typed character at 128 or above, or -1 when it has none.
 int CodeForUnicode(char32_t character);
-// The first character of a UTF-8 text.
-char32_t DecodeUtf8(const char* text);

@@ -84,26 +84,6 @@ int ScanCodeFor(NamedKeyCodes codes, int modifiers)
     }
 }
 
-// Lead bytes of UTF-8 characters of two, three and four bytes (C0, C1 and
-// F5 up only ever start overlong or impossible forms).
-struct Utf8Lead {
-    unsigned char First;
-    unsigned char Last;
-    unsigned char ValueBits;
-    int Continuations;
-};
-
-const Utf8Lead Utf8Leads[] = {
-    {0xC2, 0xDF, 0x1F, 1},
-    {0xE0, 0xEF, 0x0F, 2},
-    {0xF0, 0xF4, 0x07, 3},
-};
-
-bool IsContinuation(unsigned char byte)
-{
-    return (byte & 0xC0) == 0x80;
-}
-
 }  // namespace
 
 KeyCodes KeyCodesForCharacter(char32_t character)
@@ -138,27 +118,4 @@ KeyCodes KeyCodesForAltCharacter(char32_t character)
             return Extended(AltRowFirstCodes[row] + static_cast<int>(at));
     }
     return UnknownKey;
-}
-
-Utf8Taken TakeUtf8Byte(Utf8Reader& reader, unsigned char byte)
-{
-    if (reader.Missing > 0 && IsContinuation(byte)) {
-        reader.Value = (reader.Value << 6) | (byte & 0x3F);
-        if (--reader.Missing > 0)
-            return {Utf8Step::NeedMore};
-        return {Utf8Step::Character, reader.Value};
-    }
-    reader = Utf8Reader{};
-    for (const Utf8Lead& lead : Utf8Leads) {
-        if (byte >= lead.First && byte <= lead.Last) {
-            reader.Value = byte & lead.ValueBits;
-            reader.Missing = lead.Continuations;
-            break;
-        }
-    }
-    if (reader.Missing > 0)
-        return {Utf8Step::NeedMore};
-    if (byte >= 0x80)
-        return {Utf8Step::Dropped};
-    return {Utf8Step::Character, byte};
 }

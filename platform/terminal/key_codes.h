@@ -1,6 +1,6 @@
 #pragma once
 // Keys as a terminal delivers them (named keys with Shift, Alt or Ctrl, typed
-// characters, UTF-8 bytes), turned into the PC's key codes.
+// characters), turned into the PC's key codes.
 #include "platform/keys.h"
 
 // Keys a terminal names rather than types.
@@ -29,21 +29,3 @@ KeyCodes KeyCodesForCharacter(char32_t character);
 KeyCodes KeyCodesForNamedKey(NamedKey key, int modifiers = NoModifier);
 // Alt held with a typed character: the PC's codes for Alt and a letter, a digit, - or =.
 KeyCodes KeyCodesForAltCharacter(char32_t character);
-
-// Collects the bytes of one UTF-8 character as they arrive.
-struct Utf8Reader {
-    char32_t Value = 0;
-    int Missing = 0;  // continuation bytes still to come
-};
-
-enum class Utf8Step { Character, NeedMore, Dropped };
-
-struct Utf8Taken {
-    Utf8Step Step = Utf8Step::NeedMore;
-    char32_t Character = 0;  // when Step is Character
-};
-
-// Takes one byte: a whole character, more needed, or Dropped for a byte that
-// starts no character. A character cut short is dropped and the byte that cut
-// it starts afresh, so no good character after a bad one is lost.
-Utf8Taken TakeUtf8Byte(Utf8Reader& reader, unsigned char byte);

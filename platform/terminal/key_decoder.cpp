@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <optional>
 
+#include "utf8.h"
+
 namespace {
 
 constexpr char Escape = '\x1b';
@@ -182,10 +184,11 @@ KeyCodes SingleShiftKey(const SequenceParts& parts)
     return NamedOrUnknown(FindByFinal(LetterKeys, parts.Final), ModifiersOf(numbers->back()));
 }
 
-// One character at the front: its length and value, or none for a byte that starts none.
+// One character at the front: its length, and what the bytes make of it
+// (Dropped for bytes that start none or a character cut short).
 struct FrontCharacter {
     std::size_t Length = 0;
-    std::optional<char32_t> Value;
+    Utf8Taken Taken;
 };
 
 std::optional<FrontCharacter> CharacterAtFront(std::string_view bytes, bool stalled)
@@ -194,16 +197,23 @@ std::optional<FrontCharacter> CharacterAtFront(std::string_view bytes, bool stal
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         const auto byte = static_cast<unsigned char>(bytes[i]);
         if (i > 0 && (byte & 0xC0) != 0x80)
-            return FrontCharacter{i, std::nullopt};  // cut short; this byte starts afresh
+            return FrontCharacter{i, {Utf8Step::Dropped}};  // cut short; this byte starts afresh
         const Utf8Taken taken = TakeUtf8Byte(reader, byte);
-        if (taken.Step == Utf8Step::Character)
-            return FrontCharacter{i + 1, taken.Character};
-        if (taken.Step == Utf8Step::Dropped)
-            return FrontCharacter{i + 1, std::nullopt};
+        if (taken.Step != Utf8Step::NeedMore)
+            return FrontCharacter{i + 1, taken};
     }
     if (stalled)
-        return FrontCharacter{bytes.size(), std::nullopt};
+        return FrontCharacter{bytes.size(), {Utf8Step::Dropped}};
     return std::nullopt;
+}
+
+// A refused form is typed all the same: one key nothing uses, as for a character
+// code page 437 lacks. Dropped bytes give no key.
+KeyCodes CharacterCodes(const Utf8Taken& taken, KeyCodes (*codesFor)(char32_t))
+{
+    if (taken.Step == Utf8Step::Character)
+        return codesFor(taken.Character);
+    return taken.Step == Utf8Step::Refused ? UnknownKey : NoKey;
 }
 
 MaybeKey CharacterKey(std::string_view bytes, bool stalled)
@@ -211,7 +221,7 @@ MaybeKey CharacterKey(std::string_view bytes, bool stalled)
     const auto character = CharacterAtFront(bytes, stalled);
     if (!character)
         return std::nullopt;
-    return FrontKey{character->Length, character->Value ? KeyCodesForCharacter(*character->Value) : NoKey};
+    return FrontKey{character->Length, CharacterCodes(character->Taken, KeyCodesForCharacter)};
 }
 
 // What is left when no more comes: a key cut short is one unknown key.
@@ -272,9 +282,9 @@ MaybeKey AltKey(std::string_view bytes, bool stalled)
     const auto character = CharacterAtFront(bytes.substr(1), stalled);
     if (!character)
         return std::nullopt;
-    if (!character->Value)
+    if (character->Taken.Step == Utf8Step::Dropped)
         return FrontKey{1, KeyCodesForCharacter(static_cast<unsigned char>(Escape))};
-    return FrontKey{1 + character->Length, KeyCodesForAltCharacter(*character->Value)};
+    return FrontKey{1 + character->Length, CharacterCodes(character->Taken, KeyCodesForAltCharacter)};
 }
 
 MaybeKey EscapeKey(std::string_view bytes, bool stalled)

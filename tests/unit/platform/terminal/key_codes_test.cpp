@@ -89,43 +89,6 @@ TEST(KeyCodesForAltCharacter, GivesTheScanCodeOfTheKeyThatTypesIt)
         EXPECT_EQ(Codes(KeyCodesForAltCharacter(c.Character)), c.Expected) << "character " << static_cast<long>(c.Character);
 }
 
-// Feeds bytes through one reader; the characters read, with -1 for each dropped byte.
-std::vector<long> ReadUtf8(const std::string& bytes)
-{
-    Utf8Reader reader;
-    std::vector<long> read;
-    for (char b : bytes) {
-        const Utf8Taken taken = TakeUtf8Byte(reader, static_cast<unsigned char>(b));
-        if (taken.Step == Utf8Step::Character)
-            read.push_back(static_cast<long>(taken.Character));
-        else if (taken.Step == Utf8Step::Dropped)
-            read.push_back(-1);
-    }
-    return read;
-}
-
-struct Utf8Case {
-    const char* Bytes;
-    std::vector<long> Expected;
-};
-
-TEST(TakeUtf8Byte, ReadsCharactersAndLosesNothingGoodAfterABadByte)
-{
-    const Utf8Case cases[] = {
-        {"az", {'a', 'z'}},
-        {"\xc3\xa9", {0xE9}},
-        {"\xe2\x95\x94", {0x2554}},
-        {"\xf0\x9f\x98\x80", {0x1F600}},
-        {"a\xffz", {'a', -1, 'z'}},              // a byte that starts nothing
-        {"\x80z", {-1, 'z'}},                    // a stray continuation
-        {"\xc3z", {'z'}},                        // cut short: the cutting byte still counts
-        {"\xe2\x95\xc3\xa9", {0xE9}},            // cut short by the start of another
-        {"\xc0\xaf", {-1, -1}},                  // an overlong form
-    };
-    for (const Utf8Case& c : cases)
-        EXPECT_EQ(ReadUtf8(c.Bytes), c.Expected) << "bytes " << testing::PrintToString(std::string(c.Bytes));
-}
-
 // 32 bytes make one unknown key; the rest of the 40 digits and the final are keys again.
 std::vector<int> EndlessParameters()
 {
@@ -201,6 +164,27 @@ TEST(DecodeKeys, TurnsWhatTerminalsSendIntoThePcCodes)
         {"\x1b[", Unknown, "Alt-[ or a sequence cut short"},
         {"\x1b]0;title\x07" "a", {'a'}, "an OSC string gives no key"},
         {"\x1bP1$r0m\x1b\\b", {'b'}, "a DCS string gives no key"},
+    };
+    for (const DecodeCase& c : cases)
+        ExpectDecoded(c);
+}
+
+// A form that carries no character is one key nothing uses, and the z after it is a z.
+TEST(DecodeKeys, AFormThatCarriesNoCharacterIsOneUnknownKey)
+{
+    const std::vector<int> UnknownThenZ = {0, 255, 'z'};
+    const DecodeCase cases[] = {
+        {"\xe0\x80\xafz", UnknownThenZ, "/ in three bytes is not /"},
+        {"\xe0\x80\x8dz", UnknownThenZ, "carriage return in three bytes is not Enter"},
+        {"\xc0\xafz", UnknownThenZ, "/ in two bytes"},
+        {"\xc1\xbfz", UnknownThenZ, "DEL in two bytes is not Backspace"},
+        {"\xf0\x80\x80\xafz", UnknownThenZ, "/ in four bytes"},
+        {"\xed\xa0\x80z", UnknownThenZ, "a surrogate"},
+        {"\xf4\x90\x80\x80z", UnknownThenZ, "past U+10FFFF"},
+        {"\xf5\x80\x80\x80z", UnknownThenZ, "a lead byte past U+10FFFF"},
+        {"\x1b\xc1\xb8z", UnknownThenZ, "Alt with x in two bytes is not Alt-x"},
+        {"\xe0\x80z", {'z'}, "cut short: nothing, as for any character cut short"},
+        {"\xc2\xa0z", {255, 'z'}, "no-break space, which code page 437 has"},
     };
     for (const DecodeCase& c : cases)
         ExpectDecoded(c);
