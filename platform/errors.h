@@ -13,6 +13,7 @@ enum RunTimeErrorNumber {
     DeviceWriteFault = 160,
     DeviceReadFault = 161,
     GeneralFailure = 162,
+    OutOfMemory = 203,  // the old runtime's heap overflow
 };
 
 // The report's words for a number, e.g. "invalid numeric format".
@@ -26,7 +27,7 @@ inline const char* RunTimeErrorText(int number)
         {DiskWriteError, "disk write error"},      {InvalidNumericFormat, "invalid numeric format"},
         {WriteProtected, "disk is write-protected"}, {DeviceNotReady, "drive not ready"},
         {DeviceWriteFault, "device write fault"},  {DeviceReadFault, "device read fault"},
-        {GeneralFailure, "hardware failure"},
+        {GeneralFailure, "hardware failure"},     {OutOfMemory, "out of memory"},
     };
     for (const ErrorText& e : Texts)
         if (e.Number == number)
@@ -34,8 +35,8 @@ inline const char* RunTimeErrorText(int number)
     return "run-time error";
 }
 
-// 101 disk write error, 150 write-protected, 152 not ready, 160 write fault,
-// 161 read fault, 162 anything else. reading picks 161 over 160 for I/O errors.
+// 101 disk write error, 150 write-protected, 152 not ready, 160 write fault, 161 read
+// fault, 203 out of memory, 162 anything else. reading picks 161 over 160 for I/O errors.
 inline int ErrorNumberFor(int errnoValue, bool reading)
 {
     struct ErrnoNumber {
@@ -45,7 +46,7 @@ inline int ErrorNumberFor(int errnoValue, bool reading)
     static constexpr ErrnoNumber Numbers[] = {
         {ENOSPC, DiskWriteError}, {EDQUOT, DiskWriteError}, {EFBIG, DiskWriteError},
         {EROFS, WriteProtected},  {ENXIO, DeviceNotReady},  {ENODEV, DeviceNotReady},
-        {ENOTTY, DeviceNotReady}, {EPIPE, DeviceWriteFault},
+        {ENOTTY, DeviceNotReady}, {EPIPE, DeviceWriteFault}, {ENOMEM, OutOfMemory},
     };
     for (const ErrnoNumber& n : Numbers)
         if (n.Errno == errnoValue)

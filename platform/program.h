@@ -13,8 +13,9 @@ constexpr int ProgramErrorExitCode = 70;
 
 // An end with this exit code.
 [[noreturn]] void EndProgram(int exitCode);
-// A failed input or output operation: a one-line report on standard error, and its number as
-// the exit code. The report gives the number's own text, or what failed when that is known:
+// A failed input or output operation, or memory run out: a one-line report on standard error,
+// and its number as the exit code. The report gives the number's own text, or what failed when
+// that is known:
 // "run-time error 106: invalid numeric format in tablerun.sta, line 17".
 [[noreturn]] void RunTimeError(int errorNumber, std::string_view whatFailed = {});
 // Work for the run to do when a hang-up or a termination ends it, before the terminal is
@@ -23,3 +24,6 @@ void WhenEndedBySignal(std::function<void()> work);
 // The command tail: arguments joined by blanks, as the command line was typed.
 void SetCommandTail(int argc, char** argv);
 const char* CommandTail();
+// The run's start, before anything else: the command tail, and an end with run-time error 203
+// when memory runs out, in place of an exception nothing would catch.
+void StartProgram(int argc, char** argv);

@@ -3,6 +3,6 @@
 
 int main(int argc, char** argv)
 {
-    SetCommandTail(argc, argv);
+    StartProgram(argc, argv);
     EndProgram(RunDrill());
 }

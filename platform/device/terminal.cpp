@@ -41,6 +41,14 @@ TerminalState Terminal;
     DeviceExit(errorNumber, RunTimeErrorReport(errorNumber, why));
 }
 
+// Curses would not start: it ran out of memory, or it knows no such terminal.
+[[noreturn]] void EndWithoutCurses(int error)
+{
+    if (error == ENOMEM)
+        EndWithoutTerminal(OutOfMemory, "");
+    EndWithoutTerminal(DeviceNotReady, "terminal type unknown: check TERM");
+}
+
 // Colours unless the player asked for none (NO_COLOR set to anything); without them the
 // screen marks what colours marked in other ways.
 void StartColors()
@@ -102,10 +110,11 @@ void StartTerminal()
     tcgetattr(Terminal.Descriptor, &Terminal.Found);
     if (const char* reason = UnusableTerminal(Terminal.Descriptor))
         EndWithoutTerminal(DeviceNotReady, reason);
+    errno = 0;
     Terminal.Stream = fdopen(Terminal.Descriptor, "r+");
     use_tioctl(TRUE);  // the terminal's real size, not a stale LINES or COLUMNS
     if (Terminal.Stream == nullptr || newterm(nullptr, Terminal.Stream, Terminal.Stream) == nullptr)
-        EndWithoutTerminal(DeviceNotReady, "terminal type unknown: check TERM");
+        EndWithoutCurses(errno);
     Terminal.Active = true;
     cbreak();
     noecho();
