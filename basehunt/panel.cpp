@@ -1,7 +1,6 @@
 #include "panel.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "layout.h"
 #include "platform/console.h"
@@ -71,8 +70,7 @@ void ShowBoardLabels(WindowTable& windows, int base)
 int GameSeconds(double gameStart)
 {
     // Counted in whole hundredths, as the clock gives them, so an exact half is exact.
-    const long long hundredths = std::llround(SecondsSince(gameStart) * 100);
-    return static_cast<int>((hundredths + 50) / 100);
+    return static_cast<int>((HundredthsSince(gameStart) + 50) / 100);
 }
 
 int ScoreFor(int guessCount, int seconds)

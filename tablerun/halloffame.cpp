@@ -1,5 +1,7 @@
 #include "halloffame.h"
 
+#include <algorithm>
+
 #include "platform/console.h"
 #include "toolkit/startup.h"
 
@@ -9,6 +11,9 @@ constexpr std::size_t ShortestName = 2;
 constexpr std::size_t LongestName = 20;
 constexpr std::size_t NameField = 22;  // name and filler blanks: times line up for names up to this
 constexpr int TimeField = 10;
+// The file keeps 11 significant digits, so no greater count is kept exactly; a greater one
+// shows as this, and the games-played line stays on one row.
+constexpr double LargestCountShown = 99999999999;
 
 struct Note {
     int Frequency;
@@ -53,7 +58,8 @@ void ShowHallOfFame(const HallTable& hall, std::optional<int> place, double game
         NormalColors();
     }
     WriteLineEnd();
-    WriteLine("GAME PLAYED " + FixedText(gamesPlayed, 0) + " TIMES");
+    const double countShown = std::clamp(gamesPlayed, -LargestCountShown, LargestCountShown);
+    WriteLine("GAME PLAYED " + FixedText(countShown, 0) + " TIMES");
     WriteLineEnd();
 }
 

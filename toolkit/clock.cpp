@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr double SecondsPerDay = 86400;
+constexpr long HundredthsPerDay = 8640000;
 const char Weekdays[] = "SunMonTueWedThuFriSat";
 const char* const MonthNames[12] = {"January", "February", "March",     "April",   "May",      "June",
                                     "July",    "August",   "September", "October", "November", "December"};
@@ -25,20 +25,28 @@ void WriteTwoDigits(long value)
     PresentConsole();
 }
 
+long HundredthsOfDay(const ClockReading& r)
+{
+    return ((r.Hour * 60L + r.Minute) * 60 + r.Second) * 100 + r.Hundredths;
+}
+
 }  // namespace
 
 double TimeOfDaySeconds()
 {
-    const ClockReading r = ReadClock();
-    return r.Hour * 3600.0 + r.Minute * 60.0 + r.Second + r.Hundredths / 100.0;
+    return HundredthsOfDay(ReadClock()) / 100.0;
+}
+
+long HundredthsSince(double start)
+{
+    // start was whole hundredths too; its binary neighbour rounds back to them exactly.
+    const long elapsed = HundredthsOfDay(ReadClock()) - std::lround(start * 100);
+    return elapsed < 0 ? elapsed + HundredthsPerDay : elapsed;
 }
 
 double SecondsSince(double start)
 {
-    double d = TimeOfDaySeconds() - start;
-    if (d < 0)
-        d += SecondsPerDay;
-    return d;
+    return HundredthsSince(start) / 100.0;
 }
 
 std::string DateText()
@@ -63,8 +71,8 @@ void ShowDateLine()
 
 void ShowElapsed(double programStart)
 {
-    // Whole hundredths, as the clock gives them: under a day, so hours are 0 to 23.
-    const long hundredths = std::lround(SecondsSince(programStart) * 100);
+    // Under a day, so hours are 0 to 23.
+    const long hundredths = HundredthsSince(programStart);
     const long seconds = hundredths / 100;
     WriteText("ELAPSED: ");
     PresentConsole();

@@ -3,7 +3,11 @@
 #include <string>
 
 double TimeOfDaySeconds();
-// Seconds since start, a time of day; midnight in between adds a day.
+// Whole hundredths since start, a time of day from TimeOfDaySeconds, counted as the clock
+// counts them; midnight in between adds a day.
+long HundredthsSince(double start);
+// The same in seconds: exactly the number its two-decimal text reads as, so a time
+// measured and the same time read back from a file compare equal.
 double SecondsSince(double start);
 std::string DateText();  // e.g. Sat-4-March-1989
 std::string TimeText();  // hh:mm:ss

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "drill_screen.h"
+#include "platform/number_text.h"
 #include "platform/pc_colors.h"
 #include "tablerun/halloffame.h"
+#include "toolkit/clock.h"
 
 namespace {
 
@@ -199,6 +203,64 @@ TEST(HallOfFame, AnEntryAtTheEmptyTimeIsAnEmptyPlaceWhateverItsName)
     EXPECT_EQ(TrimmedRow(EntryRow(1)), " 1");
     EXPECT_EQ(TrimmedRow(EntryRow(2)), " 2");
     EXPECT_EQ(TrimmedRow(20), "GAME PLAYED 41 TIMES");
+}
+
+struct CountCase {
+    double GamesPlayed;
+    const char* Line;
+};
+
+// The file holds 11 significant digits: greater counts show as the greatest it holds exactly.
+TEST(HallOfFame, TheGamesPlayedLineShowsAWholeNumberAndNeverWraps)
+{
+    const CountCase cases[] = {
+        {42, "GAME PLAYED 42 TIMES"},
+        {41.5, "GAME PLAYED 42 TIMES"},
+        {0, "GAME PLAYED 0 TIMES"},
+        {99999999999, "GAME PLAYED 99999999999 TIMES"},
+        {1e11, "GAME PLAYED 99999999999 TIMES"},
+        {1e300, "GAME PLAYED 99999999999 TIMES"},
+        {-7, "GAME PLAYED -7 TIMES"},
+        {-1e300, "GAME PLAYED -99999999999 TIMES"},
+    };
+    for (const CountCase& c : cases) {
+        SCOPED_TRACE(c.Line);
+        StartDrillScreen();
+        HallTable hall;
+        FakeKeys("\r");
+        Play(hall, 1e12, c.GamesPlayed);
+        EXPECT_EQ(TrimmedRow(20), c.Line);
+        EXPECT_EQ(TrimmedRow(21), "") << "nothing wraps onto the next row";
+        EXPECT_EQ(CursorRow(), 20) << "one line end after the line, one empty line";
+    }
+}
+
+struct MeasuredCase {
+    int Hour, Minute, Second, Hundredths;  // the game's start
+    const char* Time;                      // its time as the file writes it
+};
+
+// A time measured on the clock and the same time read back from the file are one time, so
+// the newer goes after the older. From these starts the floating times of day subtract to
+// a little less than the time written.
+TEST(HallOfFame, AMeasuredTimeTiesWithTheSameTimeReadFromTheFile)
+{
+    const MeasuredCase cases[] = {
+        {1, 2, 3, 4, "0.16"},
+        {12, 34, 56, 78, "12.57"},
+        {23, 59, 59, 92, "23.45"},  // across midnight
+    };
+    for (const MeasuredCase& c : cases) {
+        SCOPED_TRACE(c.Time);
+        StartDrillScreen();
+        FakeSetTimeOfDay(c.Hour, c.Minute, c.Second, c.Hundredths);
+        const double start = TimeOfDaySeconds();
+        const double fromFile = *ParseNumberText(c.Time);
+        FakeAdvanceMs(std::lround(fromFile * 1000));
+        HallTable hall;
+        hall[0] = HallEntry{"OLD", fromFile};
+        EXPECT_EQ(PlaceFor(hall, SecondsSince(start)), 2);
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "double/fake_device.h"
 #include "platform/console.h"
+#include "platform/number_text.h"
 #include "toolkit/clock.h"
 #include "toolkit/startup.h"
 
@@ -32,6 +33,35 @@ TEST(ShowElapsed, CountsFromTheProgramStartAcrossMidnight)
         ShowElapsed(programStart);
         EXPECT_EQ(FakeRowText(1).substr(0, 20), c.Shown);
         EXPECT_EQ(CursorColumn(), 21) << "no line end";
+    }
+}
+
+struct ReadingPair {
+    int StartHour, StartMinute, StartSecond, StartHundredths;
+    int EndHour, EndMinute, EndSecond, EndHundredths;
+    const char* Elapsed;  // as the file writes a time
+};
+
+// Readings whose floating times of day do not subtract to the number written.
+TEST(SecondsSince, IsExactlyTheNumberItsTwoDecimalTextReadsAs)
+{
+    const ReadingPair pairs[] = {
+        {12, 34, 56, 78, 12, 34, 56, 94, "0.16"},
+        {23, 59, 59, 92, 0, 0, 0, 8, "0.16"},  // across midnight
+        {10, 0, 0, 0, 10, 0, 23, 45, "23.45"},
+        {23, 59, 50, 1, 0, 0, 2, 58, "12.57"},
+        {8, 15, 0, 99, 8, 16, 1, 4, "60.05"},
+    };
+    for (const ReadingPair& p : pairs) {
+        SCOPED_TRACE(p.Elapsed);
+        FakeReset();
+        FakeSetTimeOfDay(p.StartHour, p.StartMinute, p.StartSecond, p.StartHundredths);
+        const double start = TimeOfDaySeconds();
+        FakeSetTimeOfDay(p.EndHour, p.EndMinute, p.EndSecond, p.EndHundredths);
+        const double written = *ParseNumberText(p.Elapsed);
+        const double raw = TimeOfDaySeconds() - start;
+        EXPECT_NE(raw < 0 ? raw + 86400 : raw, written) << "the pair tests nothing: it subtracts exactly";
+        EXPECT_EQ(SecondsSince(start), written);
     }
 }
 
