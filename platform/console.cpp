@@ -27,12 +27,6 @@ constexpr int TypedLineLimit = 126;
     EndProgram(255);
 }
 
-void CheckBreak()
-{
-    if (DeviceTakeBreak())
-        EndByBreak();
-}
-
 void WriteToStandardOutput(unsigned char code)
 {
     if (code == 13)
@@ -41,6 +35,12 @@ void WriteToStandardOutput(unsigned char code)
 }
 
 }  // namespace
+
+void CheckBreak()
+{
+    if (DeviceTakeBreak())
+        EndByBreak();
+}
 
 ScreenModel& ConsoleScreen()
 {

@@ -42,6 +42,8 @@ void PresentConsole();
 
 // One key code, waiting for it: a character code, or 0 followed by a scan code.
 int ReadKeyCode();
+// Ctrl-C typed since the last look: the run ends with 255, as it does at a key wait.
+void CheckBreak();
 // Discard every key typed ahead.
 void DiscardTypedKeys();
 // One line typed with echo: Backspace or Ctrl-S removes a character, Esc or

@@ -3,6 +3,7 @@
 // for a terminal with ncurses, ALSA and the system clock (device_*.cpp), and
 // once by the test double; a program links exactly one of them.
 #include <functional>
+#include <string>
 #include <string_view>
 #include "clock_reading.h"
 
@@ -29,7 +30,8 @@ void DeviceSleepMilliseconds(int milliseconds);
 void DeviceToneOn(int frequency);
 void DeviceToneOff();
 
-// Work to do first when a hang-up or a termination ends the run (none when empty).
-void DeviceWhenEndedBySignal(std::function<void()> work);
+// Work to do first when a hang-up or a termination ends the run (none when empty); what it
+// returns is the end's report.
+void DeviceWhenEndedBySignal(std::function<std::string()> work);
 // Restore the terminal, write the report (if any) to standard error and exit.
 [[noreturn]] void DeviceExit(int exitCode, std::string_view report);

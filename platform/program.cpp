@@ -40,7 +40,7 @@ void RunTimeError(int errorNumber, std::string_view whatFailed)
     DeviceExit(errorNumber, RunTimeErrorReport(errorNumber, whatFailed));
 }
 
-void WhenEndedBySignal(std::function<void()> work)
+void WhenEndedBySignal(std::function<std::string()> work)
 {
     DeviceWhenEndedBySignal(std::move(work));
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Every way a run ends. The terminal is restored first, whatever the end.
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "errors.h"
@@ -20,7 +21,8 @@ constexpr int ProgramErrorExitCode = 70;
 [[noreturn]] void RunTimeError(int errorNumber, std::string_view whatFailed = {});
 // Work for the run to do when a hang-up or a termination ends it, before the terminal is
 // given back; empty work for none. It must not use the console: the terminal may be gone.
-void WhenEndedBySignal(std::function<void()> work);
+// What it returns, if anything, is reported on standard error once the terminal is restored.
+void WhenEndedBySignal(std::function<std::string()> work);
 // The command tail: arguments joined by blanks, as the command line was typed.
 void SetCommandTail(int argc, char** argv);
 const char* CommandTail();

@@ -92,7 +92,11 @@ TextFile OpenToRead(const std::string& name)
             return file;
         }
         // Shared: runs may read together, but not while one rewrites the file in place.
-        LockWhole(file.Descriptor, LockKind::Shared);
+        if (!LockWhole(file.Descriptor, LockKind::Shared, wait)) {
+            CloseFile(file);
+            file.Fault = LockNotGot(name);
+            return file;
+        }
         if (NameLeadsTo(name, file.Descriptor))
             return file;
         CloseFile(file);

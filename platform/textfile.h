@@ -20,6 +20,10 @@ struct TextFile {
     std::string Path;         // a file opened to be saved: where the name leads, links followed
     bool Created = false;     // a file opened to be saved that was not there before
     std::string Buffer;       // read from the file and not yet passed
+    // A file opened to be saved in a folder others may plant files in, that may not be the
+    // player's to write (several links, another owner): written only where it already holds
+    // what this program writes.
+    bool MayBeAnothers = false;
     std::size_t Position = 0;
     int Line = 1;             // the line the next character stands on, counted by CRs
     FileFault Fault;          // a read that failed; the text then ends there
@@ -27,18 +31,28 @@ struct TextFile {
 
 TextFile TextInMemory(std::string text);
 // Can the file be opened for both reading and writing? A read-only file counts as absent,
+// How a wait for a lock another run holds goes on. A run at play waits as long as it takes,
+// saying so on the screen, and the player can end it; a run being ended soon gives up.
+struct LockWait {
+    std::string Notice;   // shown where the next message goes once a wait lasts half a second
+    bool Ending = false;  // the run is ending by a signal: no screen, no keys, a few seconds at most
+};
+
 // and so does anything but a regular file (a FIFO would hang the reader).
 bool FileExists(const std::string& name);
 // Opens a present file for reading; a failure leaves Fault set and the text empty.
-TextFile OpenToRead(const std::string& name);
+TextFile OpenToRead(const std::string& name, const LockWait& wait);
 // Opens the file the name leads to for a save, creating it when absent, and locks it, so that
 // runs sharing it save one at a time; it reads from its start what it holds now. None when it
-// can be neither opened for writing nor created, or is no regular file.
-std::optional<TextFile> OpenToSave(const std::string& name);
+// can be neither opened for writing nor created, is no regular file, or is reached through a
+// symbolic link planted in a folder others may write in. An ending run that gave up waiting
+// for the lock gets the file closed, with Fault set.
+std::optional<TextFile> OpenToSave(const std::string& name, const LockWait& wait);
 // Makes bytes the file's whole content. Where the result cannot be told from the old file
 // rewritten (same owner, group and mode, one link, a directory we may write in), a new file is
 // written beside it, flushed and renamed over it; otherwise the file itself is rewritten in one
-// write. A failure is returned and leaves the old content, as far as one write allows.
+// write. A failure is returned and leaves the old content: a rewrite that fails part way puts
+// the old bytes back first.
 FileFault ReplaceContent(TextFile& file, std::string_view bytes);
 void CloseFile(TextFile& file);
 

@@ -1,6 +1,8 @@
 // Saving a text file so that nothing of it is lost: under the lock of runs that share it,
 // atomically where that changes nothing else about the file, in place where it would.
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <dirent.h>
@@ -21,21 +23,35 @@ constexpr mode_t PermissionBits = 07777;
 const char LeftoverMark[] = ".saving-";
 constexpr std::size_t LeftoverRandomPart = 6;  // the XXXXXX mkostemp fills in
 
+std::string DirectoryOf(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string BaseNameOf(const std::string& path)
+{
+    return path.substr(path.rfind('/') + 1);
+}
+
 struct Opened {
     int Descriptor = -1;
     bool Created = false;
 };
 
-// For reading and writing where we may: a file we may only write is still saved, from the run's own table.
-Opened OpenForWriting(const std::string& name)
+// For reading and writing where we may: a file we may only write is still saved, from the run's
+// own table. The path is no link: one put there since it was looked at is not followed.
+Opened OpenForWriting(const std::string& path)
 {
-    int descriptor = open(name.c_str(), O_RDWR | OpenFlags);
+    int descriptor = open(path.c_str(), O_RDWR | O_NOFOLLOW | OpenFlags);
     if (descriptor < 0 && errno == ENOENT) {
-        descriptor = open(name.c_str(), O_RDWR | O_CREAT | OpenFlags, NewFileMode);
+        descriptor = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | OpenFlags, NewFileMode);
         return Opened{descriptor, descriptor >= 0};
     }
     if (descriptor < 0 && errno == EACCES)
-        descriptor = open(name.c_str(), O_WRONLY | OpenFlags);
+        descriptor = open(path.c_str(), O_WRONLY | O_NOFOLLOW | OpenFlags);
     return Opened{descriptor, false};
 }
 
@@ -48,17 +64,6 @@ std::string RealPath(const std::string& name, int descriptor)
     const std::string path = resolved;
     std::free(resolved);
     return NameLeadsTo(path, descriptor) ? path : std::string();
-}
-
-std::string DirectoryOf(const std::string& path)
-{
-    const std::size_t slash = path.rfind('/');
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string BaseNameOf(const std::string& path)
-{
-    return path.substr(path.rfind('/') + 1);
 }
 
 // ACLs among them; a file system without them has none.
@@ -123,52 +128,99 @@ void SyncDirectory(const std::string& directory)
 }
 
 // A new file written beside the old one and renamed over it, so that a killed save leaves the old
-// file or the new one whole. False, with nothing changed, where the new file would differ from
-// the old one rewritten, or could not be made.
-bool ReplaceAtomically(const TextFile& file, std::string_view bytes)
+// file or the new one whole. Not replaced, with nothing changed, where the new file would differ
+// from the old one rewritten, could not be made or could not be written.
+AtomicAttempt ReplaceAtomically(const TextFile& file, std::string_view bytes)
 {
     struct stat old {};
     if (file.Path.empty() || fstat(file.Descriptor, &old) != 0 || old.st_nlink != 1 ||
         HasExtendedAttributes(file.Descriptor))
-        return false;
+        return {};
     const std::string directory = DirectoryOf(file.Path);
     const std::string prefix = BaseNameOf(file.Path) + LeftoverMark;
     std::string temporary = directory + "/" + prefix + std::string(LeftoverRandomPart, 'X');
     const int descriptor = mkostemp(temporary.data(), O_CLOEXEC);
     if (descriptor < 0)
-        return false;
+        return {};
     OfferOwnership(descriptor, old);
-    const bool written = fchmod(descriptor, old.st_mode & PermissionBits) == 0 && SameOwnership(descriptor, old) &&
-                         WriteAllFromStart(descriptor, bytes) && fsync(descriptor) == 0;
-    if (close(descriptor) == 0 && written && rename(temporary.c_str(), file.Path.c_str()) == 0) {
+    if (fchmod(descriptor, old.st_mode & PermissionBits) != 0 || !SameOwnership(descriptor, old)) {
+        close(descriptor);
+        unlink(temporary.c_str());
+        return {};
+    }
+    int cause = FillNewFile(descriptor, bytes);
+    if (cause == 0 && rename(temporary.c_str(), file.Path.c_str()) == 0) {
         SyncDirectory(directory);
-        return true;
+        return AtomicAttempt{true, 0};
     }
     unlink(temporary.c_str());
-    return false;
+    return AtomicAttempt{false, cause};
 }
 
-// The whole content in one write over the old, then cut to its length.
+// Everything the file holds now, from its start; none when it cannot be read.
+std::optional<std::string> WholeContent(int descriptor)
+{
+    std::string content;
+    char chunk[4096];
+    for (off_t offset = 0;;) {
+        const ssize_t got = pread(descriptor, chunk, sizeof chunk, offset);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return std::nullopt;
+        if (got == 0)
+            return content;
+        content.append(chunk, static_cast<std::size_t>(got));
+        offset += got;
+    }
+}
+
+// Room for the new content without changing the file's length, so that a kill leaves no padding;
+// a file system that cannot reserve is written without. The errno of a reservation that failed.
+int ReserveRoom(int descriptor, off_t length)
+{
+    if (fallocate(descriptor, FALLOC_FL_KEEP_SIZE, 0, length) == 0 || errno == EOPNOTSUPP || errno == ENOSYS)
+        return 0;
+    return errno;
+}
+
+// The file holds bytes and nothing more, flushed to the disk.
+bool WriteWhole(int descriptor, std::string_view bytes)
+{
+    return WriteAllFromStart(descriptor, bytes) && ftruncate(descriptor, static_cast<off_t>(bytes.size())) == 0 &&
+           fsync(descriptor) == 0;
+}
+
+// The whole content in one write over the old, then cut to its length. A failure part way puts
+// the old content back before it is reported, so the file never holds a table cut short.
 FileFault RewriteInPlace(const TextFile& file, std::string_view bytes)
 {
-    const off_t length = static_cast<off_t>(bytes.size());
-    // The room first, so that a full disk or a size limit fails before a byte changes.
-    const int room = posix_fallocate(file.Descriptor, 0, length);
-    if (room == ENOSPC || room == EFBIG || room == EDQUOT) {
-        errno = room;
+    // A file we may only write cannot be read back; nor was it loaded, so there is no table to keep.
+    const bool readable = (fcntl(file.Descriptor, F_GETFL) & O_ACCMODE) == O_RDWR;
+    const std::optional<std::string> old = readable ? WholeContent(file.Descriptor) : std::string();
+    if (!old)
+        return FaultOf("read", file.Name, true);
+    if (const int cause = ReserveRoom(file.Descriptor, static_cast<off_t>(bytes.size())); cause != 0) {
+        errno = cause;
         return FaultOf("write", file.Name, false);
     }
-    if (!WriteAllFromStart(file.Descriptor, bytes) || ftruncate(file.Descriptor, length) != 0 || fsync(file.Descriptor) != 0)
-        return FaultOf("write", file.Name, false);
-    return {};
+    if (WriteWhole(file.Descriptor, bytes))
+        return {};
+    const FileFault fault = FaultOf("write", file.Name, false);
+    if (readable)
+        WriteWhole(file.Descriptor, *old);
+    return fault;
 }
 
 }  // namespace
 
-std::optional<TextFile> OpenToSave(const std::string& name)
+std::optional<TextFile> OpenToSave(const std::string& name, const LockWait& wait)
 {
     for (;;) {
-        const Opened opened = OpenForWriting(name);
+        const std::optional<Destination> destination = TrustedDestination(name);
+        if (!destination)
+            return std::nullopt;
+        const Opened opened = OpenForWriting(destination->Path);
         if (opened.Descriptor < 0)
             return std::nullopt;
         TextFile file;
@@ -179,6 +231,28 @@ std::optional<TextFile> OpenToSave(const std::string& name)
             CloseFile(file);
             return std::nullopt;
         }
+struct AtomicAttempt {
+    bool Replaced = false;
+    int Cause = 0;  // the errno of a write that failed; 0 where the attempt could not start
+};
+
+// Failures an in-place rewrite would meet as well: after one, the save stops there.
+bool InPlaceWouldFailToo(int cause)
+{
+    static constexpr int Causes[] = {ENOSPC, EDQUOT, EFBIG, EIO};
+    return std::find(std::begin(Causes), std::end(Causes), cause) != std::end(Causes);
+}
+
+// The new file filled, flushed and closed; the errno of the step that failed, or 0.
+int FillNewFile(int descriptor, std::string_view bytes)
+{
+    const bool written = WriteAllFromStart(descriptor, bytes) && fsync(descriptor) == 0;
+    const int cause = written ? 0 : errno;
+    if (close(descriptor) != 0 && written)
+        return errno;
+    return cause;
+}
+
         LockWhole(file.Descriptor, LockKind::Exclusive);
         if (NameLeadsTo(name, file.Descriptor)) {
             file.Path = RealPath(name, file.Descriptor);
@@ -194,11 +268,16 @@ FileFault ReplaceContent(TextFile& file, std::string_view bytes)
     signal(SIGXFSZ, SIG_IGN);
     if (!file.Path.empty())
         RemoveLeftovers(file.Path);
-    if (ReplaceAtomically(file, bytes))
+    const AtomicAttempt atomic = ReplaceAtomically(file, bytes);
+    if (atomic.Replaced)
         return {};
-    const FileFault fault = RewriteInPlace(file, bytes);
+    errno = atomic.Cause;
+    const FileFault fault = InPlaceWouldFailToo(atomic.Cause) ? FaultOf("write", file.Name, false)
+                                                              : RewriteInPlace(file, bytes);
     // A file this save made, and could not fill, is not left behind empty or cut short.
     if (fault.ErrorNumber != 0 && file.Created && !file.Path.empty())
         unlink(file.Path.c_str());
     return fault;
+    if (cause == 0)
+        cause = errno;
 }

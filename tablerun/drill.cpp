@@ -49,7 +49,7 @@ int RunDrill()
     drill.StatisticsFileName = "tablerun.sta";
     drill.AllTime = LoadStatistics(drill.StatisticsFileName);
     // A run ended by closing its terminal or by a kill from elsewhere keeps its games too.
-    WhenEndedBySignal([&drill] { WriteStatistics(drill.StatisticsFileName, drill.AllTime); });
+    WhenEndedBySignal([&drill] { return SaveQuietly(drill.StatisticsFileName, drill.AllTime); });
     SeedRandomFromClock();
     while (AskReady())
         PlayOneGame(drill);

@@ -56,6 +56,12 @@ Statistics Merged(Statistics onDisk, const RunStatistics& statistics)
     return onDisk;
 }
 
+// Said while another run keeps the file locked.
+LockWait WaitSaidOnScreen(const std::string& fileName)
+{
+    return LockWait{"WAITING FOR " + fileName, false};
+}
+
 }  // namespace
 
 RunStatistics LoadStatistics(const std::string& fileName)
@@ -63,7 +69,7 @@ RunStatistics LoadStatistics(const std::string& fileName)
     RunStatistics statistics;
     if (!FileExists(fileName))
         return statistics;
-    TextFile file = OpenToRead(fileName);
+    TextFile file = OpenToRead(fileName, WaitSaidOnScreen(fileName));
     const StatisticsRead read = ReadStatistics(file);
     CloseFile(file);
     if (read.Fault.ErrorNumber != 0)
@@ -96,7 +102,7 @@ void CountGame(RunStatistics& statistics)
 void SaveStatistics(const std::string& fileName, RunStatistics& statistics)
 {
     WriteLine("SAVING STATISTICS TO " + fileName);
-    const SaveOutcome outcome = WriteStatistics(fileName, statistics);
+    const SaveOutcome outcome = WriteStatistics(fileName, statistics, WaitSaidOnScreen(fileName));
     if (outcome.Fault.ErrorNumber != 0)
         RunTimeError(outcome.Fault.ErrorNumber, outcome.Fault.WhatFailed);
     if (!outcome.Denied)
@@ -105,12 +111,28 @@ void SaveStatistics(const std::string& fileName, RunStatistics& statistics)
     Beep();
 }
 
-SaveOutcome WriteStatistics(const std::string& fileName, RunStatistics& statistics)
+std::string SaveQuietly(const std::string& fileName, RunStatistics& statistics)
 {
-    std::optional<TextFile> file = OpenToSave(fileName);
+    const SaveOutcome outcome = WriteStatistics(fileName, statistics, LockWait{{}, true});
+    if (outcome.Denied)
+        return "cannot save " + fileName + ": access denied";
+    return outcome.Fault.WhatFailed;
+}
+
+SaveOutcome WriteStatistics(const std::string& fileName, RunStatistics& statistics, const LockWait& wait)
+{
+    std::optional<TextFile> file = OpenToSave(fileName, wait);
     if (!file)
         return SaveOutcome{true, {}};
-    const Statistics written = StatisticsToWrite(ReadStatistics(*file), statistics);
+    if (file->Fault.ErrorNumber != 0)
+        return SaveOutcome{false, file->Fault};
+    const StatisticsRead onDisk = ReadStatistics(*file);
+    // A planted link or someone else's file is written only when it is a hall of fame already.
+    if (file->MayBeAnothers && !onDisk.Read) {
+        CloseFile(*file);
+        return SaveOutcome{true, {}};
+    }
+    const Statistics written = StatisticsToWrite(onDisk, statistics);
     const FileFault fault = ReplaceContent(*file, StatisticsText(written));
     CloseFile(*file);
     if (fault.ErrorNumber == 0)

@@ -46,9 +46,13 @@ struct SaveOutcome {
     FileFault Fault;      // the save failed part way
 };
 
-// The save itself, with nothing on the screen: under the file's lock, what the run added goes
-// into the file as it now stands. Once saved, the file holds all the run knows.
-SaveOutcome WriteStatistics(const std::string& fileName, RunStatistics& statistics);
+// The save itself, with nothing on the screen but a wait for the lock (as wait says): under the
+// file's lock, what the run added goes into the file as it now stands. Once saved, the file
+// holds all the run knows.
+SaveOutcome WriteStatistics(const std::string& fileName, RunStatistics& statistics, const LockWait& wait);
+// The save of a run that a hang-up or termination ends: nothing on the screen, a lock given up
+// after a few seconds. What kept it from saving, for standard error; empty when it saved.
+std::string SaveQuietly(const std::string& fileName, RunStatistics& statistics);
 // Statistics to write over the file's: the run's own where the file holds what the run last
 // knew of it (or nothing of use); otherwise the file's, with the run's entries and games added.
 Statistics StatisticsToWrite(const StatisticsRead& onDisk, const RunStatistics& statistics);

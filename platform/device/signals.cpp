@@ -17,7 +17,7 @@ volatile sig_atomic_t EndingSignalCount = 0;
 volatile sig_atomic_t SuspendArrived = 0;
 volatile sig_atomic_t RedrawWanted = 0;
 bool Watching = false;
-std::function<void()> EndingWork;
+std::function<std::string()> EndingWork;
 
 void NoteBreak(int)
 {
@@ -82,7 +82,7 @@ void Suspend()
 
 }  // namespace
 
-void DeviceWhenEndedBySignal(std::function<void()> work)
+void DeviceWhenEndedBySignal(std::function<std::string()> work)
 {
     EndingWork = std::move(work);
 }
@@ -90,9 +90,8 @@ void DeviceWhenEndedBySignal(std::function<void()> work)
 void EndBySignal(int signalNumber)
 {
     // The run's own last work comes first, before anything that might wait on a terminal that is gone.
-    if (const std::function<void()> work = std::exchange(EndingWork, nullptr))
-        work();
-    DeviceExit(128 + signalNumber, {});
+    const std::function<std::string()> work = std::exchange(EndingWork, nullptr);
+    DeviceExit(128 + signalNumber, work ? work() : std::string());
 }
 
 void WatchSignals()

@@ -19,7 +19,7 @@ struct FakeState {
     std::deque<int> TypedAhead;
     bool BreakPending = false;
     int EndingSignal = 0;
-    std::function<void()> EndingWork;
+    std::function<std::string()> EndingWork;
     ClockReading Start;
     long long NowMs = 0;
     std::vector<ToneRecord> Tones;
@@ -109,9 +109,8 @@ void ActOnEndingSignal()
 {
     if (State.EndingSignal == 0)
         return;
-    if (const std::function<void()> work = std::exchange(State.EndingWork, nullptr))
-        work();
-    DeviceExit(128 + State.EndingSignal, {});
+    const std::function<std::string()> work = std::exchange(State.EndingWork, nullptr);
+    DeviceExit(128 + State.EndingSignal, work ? work() : std::string());
 }
 
 }  // namespace
@@ -267,7 +266,7 @@ void DeviceToneOff()
     State.ToneSounding = false;
 }
 
-void DeviceWhenEndedBySignal(std::function<void()> work)
+void DeviceWhenEndedBySignal(std::function<std::string()> work)
 {
     State.EndingWork = std::move(work);
 }

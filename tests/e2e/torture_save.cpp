@@ -1,8 +1,11 @@
-// Kills tablerun with SIGKILL at random moments of its save, again and again, and counts what
-// each kill left: the file as it was or as saved, or lost, mixed or unloadable, and the new
-// files of killed saves that remain once the next run has saved. Half the runs save through a
-// hard link, so the file is rewritten in place; half start from a file longer than the saved
-// one, so an in-place rewrite must also cut it. Prints the figures; asserts nothing.
+// Kills tablerun with SIGKILL during its save, again and again, and counts what each kill left:
+// the file as it was or as saved, or lost, mixed, padded or unloadable, and the new files of
+// killed saves that remain once the next run has saved. Half the runs save through a hard link,
+// so the file is rewritten in place; of those, half are killed at a random moment and half at
+// the entry of one step of the rewrite after another (through strace), so that every gap
+// between two steps is hit. The old files are a full one, one longer than the saved one (so a
+// rewrite must also cut it), and a short one of three entries and no count line (so a rewrite
+// must grow it). Prints the figures; asserts nothing.
 //
 // Usage: torture_save RUNS
 #include <csignal>
@@ -12,6 +15,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "drill_session.h"
 #include "support/files.h"
@@ -23,7 +27,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // Times of twelve and more digits: the save keeps eleven, so the file as saved loads other values.
-std::string OldFile()
+std::string FullFile()
 {
     std::string text = "<tablerun.sta>\r\n";
     for (int place = 1; place <= HallSize; ++place)
@@ -33,6 +37,22 @@ std::string OldFile()
 
 const std::string LongTail(600, '#');  // after the count line: never read, but a rewrite must cut it
 
+std::string ShortFile()
+{
+    return "<tablerun.sta>\r\nAB\r\n 1.5\r\nCD\r\n 2.5\r\nEF\r\n 3.5\r\n";
+}
+
+// A step of the in-place rewrite: the kill comes as the save enters the call, after the one
+// before it is done. Calls are counted on the statistics file only.
+struct Step {
+    const char* Call;
+    int Occurrence;  // the first close is the start-up's read
+};
+
+const Step InPlaceSteps[] = {
+    {"pread64", 1}, {"fallocate", 1}, {"write", 1}, {"ftruncate", 1}, {"fsync", 1}, {"close", 3},
+};
+
 struct Figures {
     int Runs = 0;
     int Killed = 0;  // the others had ended by themselves before the kill
@@ -40,6 +60,7 @@ struct Figures {
     int Saved = 0;
     int Lost = 0;        // no file, or none the drill knows: the hall of fame is gone
     int Mixed = 0;       // loads, but as neither the old table nor the saved one
+    int Padded = 0;      // holds zero bytes no save wrote
     int Unloadable = 0;  // the next start would end with a run-time error
     int StraysAfterKill = 0;
     int StraysAfterNextRun = 0;
@@ -61,20 +82,38 @@ int Strays(const fs::path& directory)
     return strays;
 }
 
-// Starts the drill in the directory and leaves it with E; the kill comes killAfter later, if given.
+// How a run is ended: left alone, killed a moment after E, or killed as it enters a step.
+struct Kill {
+    std::optional<std::chrono::microseconds> After;
+    const Step* AtStep = nullptr;
+};
+
+// strace kills the drill as it enters the step's call on the file.
+SessionOptions UnderStrace(const fs::path& directory, const Step& step)
+{
+    SessionOptions options;
+    options.Arguments = {"-f", "-qq", "-o", "/dev/null", "-P", (directory / "tablerun.sta").string(),
+                         "-e", std::string("inject=") + step.Call + ":signal=KILL:when=" + std::to_string(step.Occurrence),
+                         "--", ProgramPath("tablerun")};
+    options.WorkingDirectory = directory;
+    return options;
+}
+
+// Starts the drill in the directory and leaves it with E, to be killed as kill says.
 // The exit code, or -1 when the run stalled.
-int RunAndLeave(const fs::path& directory, std::optional<std::chrono::microseconds> killAfter,
-                std::chrono::microseconds* took = nullptr)
+int RunAndLeave(const fs::path& directory, const Kill& kill, std::chrono::microseconds* took = nullptr)
 {
     SessionOptions options;
     options.WorkingDirectory = directory;
-    SessionScope run(StartSession(ProgramPath("tablerun"), options));
+    if (kill.AtStep != nullptr)
+        options = UnderStrace(directory, *kill.AtStep);
+    SessionScope run(StartSession(kill.AtStep != nullptr ? "/usr/bin/strace" : ProgramPath("tablerun"), options));
     if (!WaitForScreenText(run.Session, ReadyPrompt))
         return -1;
     const auto start = std::chrono::steady_clock::now();
     SendKeys(run.Session, "e");
-    if (killAfter) {
-        std::this_thread::sleep_for(*killAfter);
+    if (kill.After) {
+        std::this_thread::sleep_for(*kill.After);
         SendSignal(run.Session, SIGKILL);
     }
     int code = -1;
@@ -89,6 +128,7 @@ void Classify(const std::string& bytes, bool present, const Statistics& old, con
 {
     bool unloadable = false;
     const std::optional<Statistics> now = LoadsAs(bytes, unloadable);
+    f.Padded += bytes.find('\0') != std::string::npos;
     if (unloadable)
         ++f.Unloadable;
     else if (!present || !now)
@@ -101,6 +141,22 @@ void Classify(const std::string& bytes, bool present, const Statistics& old, con
         ++f.Mixed;
 }
 
+// An old file, what it loads as, and what a whole save makes of it.
+struct Shape {
+    std::string Bytes;
+    Statistics Old;
+    Statistics Saved;
+};
+
+std::optional<Shape> ShapeOf(const fs::path& directory, const std::string& bytes, std::chrono::microseconds& took)
+{
+    bool ignored = false;
+    WriteBytes(directory / "tablerun.sta", bytes);
+    if (RunAndLeave(directory, Kill{}, &took) != 0)
+        return std::nullopt;
+    return Shape{bytes, *LoadsAs(bytes, ignored), *LoadsAs(ReadBytes(directory / "tablerun.sta"), ignored)};
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -108,46 +164,55 @@ int main(int argc, char** argv)
     const int runs = argc > 1 ? std::atoi(argv[1]) : 100;
     TemporaryDirectory directory;
     const fs::path file = directory.Path / "tablerun.sta";
-    bool ignored = false;
-    const Statistics old = *LoadsAs(OldFile(), ignored);
 
-    // One whole save first: what it writes, and about how long a run takes from E to its end.
-    WriteBytes(file, OldFile());
+    // One whole save of each shape first: what it writes, and about how long a run takes from E to its end.
     std::chrono::microseconds took{};
-    if (RunAndLeave(directory.Path, std::nullopt, &took) != 0) {
-        std::fprintf(stderr, "torture_save: the drill did not start\n");
-        return 1;
+    std::vector<Shape> shapes;
+    for (const std::string& bytes : {FullFile(), FullFile() + LongTail, ShortFile()}) {
+        const std::optional<Shape> shape = ShapeOf(directory.Path, bytes, took);
+        if (!shape) {
+            std::fprintf(stderr, "torture_save: the drill did not start\n");
+            return 1;
+        }
+        shapes.push_back(*shape);
     }
-    const Statistics saved = *LoadsAs(ReadBytes(file), ignored);
     std::mt19937 random(std::random_device{}());
     // The save comes early in that span: the end of the run is the summary line and the exit.
     std::uniform_int_distribution<long> moment(0, took.count() / 2);
 
     Figures f;
+    int steppedKills = 0;
     for (int run = 0; run < runs; ++run) {
+        const Shape& shape = shapes[static_cast<std::size_t>(run / 2) % shapes.size()];
         fs::remove_all(directory.Path);
         fs::create_directory(directory.Path);
-        WriteBytes(file, run % 4 < 2 ? OldFile() : OldFile() + LongTail);
-        if (run % 2 == 1)
+        WriteBytes(file, shape.Bytes);
+        const bool inPlace = run % 2 == 1;
+        if (inPlace)
             fs::create_hard_link(file, directory.Path / "second name.sta");
-        const int code = RunAndLeave(directory.Path, std::chrono::microseconds(moment(random)));
+        Kill kill{std::chrono::microseconds(moment(random)), nullptr};
+        if (inPlace && run % 4 == 3) {
+            kill = Kill{std::nullopt, &InPlaceSteps[static_cast<std::size_t>(steppedKills++) % std::size(InPlaceSteps)]};
+        }
+        const int code = RunAndLeave(directory.Path, kill);
         if (code < 0) {
             std::fprintf(stderr, "torture_save: run %d stalled\n", run);
             continue;
         }
         ++f.Runs;
         f.Killed += code == 128 + SIGKILL;
-        Classify(ReadBytes(file), fs::exists(file), old, saved, f);
+        Classify(ReadBytes(file), fs::exists(file), shape.Old, shape.Saved, f);
         f.StraysAfterKill += Strays(directory.Path);
-        if (fs::exists(file) && RunAndLeave(directory.Path, std::nullopt) == 0)
+        if (fs::exists(file) && RunAndLeave(directory.Path, Kill{}) == 0)
             f.StraysAfterNextRun += Strays(directory.Path);
     }
-    std::printf("runs: %d, each killed at a random moment up to %ld us after E (half the time a run left alone takes)\n",
-                f.Runs, static_cast<long>(took.count() / 2));
+    std::printf("runs: %d; random kills up to %ld us after E (half the time a run left alone takes); "
+                "%d kills at the entry of a step of the in-place rewrite, each of its %zu gaps in turn\n",
+                f.Runs, static_cast<long>(took.count() / 2), steppedKills, std::size(InPlaceSteps));
     std::printf("killed before their end: %d\n", f.Killed);
-    std::printf("file as it was: %d\nfile as saved: %d\nlost: %d\nmixed: %d\nunloadable: %d\n", f.KeptOld, f.Saved,
-                f.Lost, f.Mixed, f.Unloadable);
+    std::printf("file as it was: %d\nfile as saved: %d\nlost: %d\nmixed: %d\npadded: %d\nunloadable: %d\n", f.KeptOld,
+                f.Saved, f.Lost, f.Mixed, f.Padded, f.Unloadable);
     std::printf("stray new files right after the kill: %d\nstray new files after the next run: %d\n",
                 f.StraysAfterKill, f.StraysAfterNextRun);
-    return f.Lost + f.Mixed + f.Unloadable + f.StraysAfterNextRun == 0 ? 0 : 1;
+    return f.Lost + f.Mixed + f.Padded + f.Unloadable + f.StraysAfterNextRun == 0 ? 0 : 1;
 }

@@ -1,12 +1,19 @@
 // libFuzzer target for the statistics file: any bytes either load, are foreign, or are refused
-// with error 106, and whatever a save then writes loads back to the same table and count.
+// with error 106, and whatever a save then writes loads back to the same table and count. The
+// bytes are then rewritten in place on disk with a write that fails at a byte they choose: the
+// file must hold its old bytes again.
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <string>
+#include <unistd.h>
 
 #include "platform/errors.h"
 #include "platform/number_text.h"
 #include "platform/textfile.h"
+#include "support/failing_writes.h"
+#include "support/files.h"
 #include "tablerun/statistics.h"
 
 namespace {
@@ -17,11 +24,45 @@ StatisticsRead Read(std::string bytes)
     return ReadStatistics(file);
 }
 
+// The file with a second name, so that a save rewrites it where it is.
+const std::filesystem::path& InPlaceFile()
+{
+    static const TemporaryDirectory directory;
+    static const std::filesystem::path file = [] {
+        const std::filesystem::path path = directory.Path / "tablerun.sta";
+        WriteBytes(path, "");
+        std::filesystem::create_hard_link(path, directory.Path / "second name");
+        return path;
+    }();
+    return file;
+}
+
+// Over old bytes, new ones, with a write that fails part way: the old bytes must stay.
+void FailedRewriteKeepsTheOld(const std::string& old, const std::string& replacement)
+{
+    const std::filesystem::path& path = InPlaceFile();
+    WriteBytes(path, old);
+    std::optional<TextFile> file = OpenToSave(path, {});
+    if (!file)
+        std::abort();
+    FailingWrites failing;
+    failing.After = static_cast<long long>(std::hash<std::string>{}(old) % replacement.size());
+    FileFault fault;
+    {
+        const WritesFailingOnce failingWrites(failing);
+        fault = ReplaceContent(*file, replacement);
+    }
+    CloseFile(*file);
+    if (fault.ErrorNumber == 0 || ReadBytes(path) != old)
+        std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const StatisticsRead first = Read(std::string(reinterpret_cast<const char*>(data), size));
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    const StatisticsRead first = Read(bytes);
     if (!first.Read) {
         if (first.Fault.ErrorNumber != 0 && first.Fault.ErrorNumber != InvalidNumericFormat)
             std::abort();
@@ -41,5 +82,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::abort();
     if (NumberText(second.Read->GamesPlayed).size() != 17)
         std::abort();
+    Statistics next = *second.Read;
+    next.GamesPlayed += 1;
+    FailedRewriteKeepsTheOld(bytes, StatisticsText(next));
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -9,7 +10,9 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/errors.h"
 #include "platform/textfile.h"
+#include "support/failing_writes.h"
 #include "support/files.h"
 
 namespace {
@@ -19,7 +22,7 @@ namespace fs = std::filesystem;
 // Opens, reads what the file holds, and saves the bytes; -1 for a file that may not be written.
 int Save(const std::string& name, const std::string& bytes, std::string* held = nullptr)
 {
-    std::optional<TextFile> file = OpenToSave(name);
+    std::optional<TextFile> file = OpenToSave(name, {});
     if (!file)
         return -1;
     if (held != nullptr)
@@ -191,6 +194,98 @@ TEST_F(TextFileSaving, ASaveThatCannotBeCompletedLeavesTheOldFileOrNone)
     EXPECT_EQ(EntriesIn(Directory.Path), 3u) << "nothing else is left";
 }
 
+int SaveWithFailingWrite(const fs::path& name, const std::string& bytes, FailingWrites failing)
+{
+    const WritesFailingOnce failingWrites(failing);
+    return Save(name, bytes);
+}
+
+struct WriteFailure {
+    const char* Name;
+    bool InPlace;     // the file has a second name, so it is rewritten where it is
+    long long After;  // bytes written before the failure
+    int Error;
+    bool Saved;  // a failure the other way of saving does not meet: the save goes on that way
+};
+
+const WriteFailure WriteFailures[] = {
+    {"in place, at the first byte", true, 0, EIO, false},
+    {"in place, inside the old content", true, 7, EIO, false},
+    {"in place, past the old content's end", true, 40, ENOSPC, false},
+    {"in place, at the last byte", true, 79, EDQUOT, false},
+    {"a new file, part way, with an I/O error", false, 30, EIO, false},
+    {"a new file, part way, with no space left", false, 30, ENOSPC, false},
+    {"a new file, part way, for a cause of its own", false, 30, EPERM, true},
+};
+
+TEST_F(TextFileSaving, AWriteThatFailsPartWayLeavesTheOldContentAndSaysWhy)
+{
+    const std::string old = "old content\r\nof two lines\r\n";
+    const std::string replacement(80, 'n');
+    for (const WriteFailure& c : WriteFailures) {
+        SCOPED_TRACE(c.Name);
+        TemporaryDirectory directory;
+        const fs::path saved = directory.Path / "saved";
+        WriteBytes(saved, old);
+        if (c.InPlace)
+            fs::create_hard_link(saved, directory.Path / "second name");
+        const ino_t before = StatusOf(saved).st_ino;
+        const int fault = SaveWithFailingWrite(saved, replacement, FailingWrites{c.After, c.Error, false, 0});
+        if (c.Saved) {
+            EXPECT_EQ(fault, 0);
+            EXPECT_EQ(ReadBytes(saved), replacement);
+            continue;
+        }
+        EXPECT_EQ(fault, ErrorNumberFor(c.Error, false));
+        EXPECT_EQ(ReadBytes(saved), old);
+        EXPECT_EQ(StatusOf(saved).st_ino, before);
+        EXPECT_EQ(EntriesIn(directory.Path), c.InPlace ? 2u : 1u) << "no new file is left";
+    }
+}
+
+// A file system of a few blocks, mounted for the test; skipped where mounting is not allowed.
+class FullFileSystem : public TextFileSaving {
+protected:
+    void SetUp() override
+    {
+        if (mount("tmpfs", Directory.Path.c_str(), "tmpfs", 0, "size=16k") != 0)
+            GTEST_SKIP() << "cannot mount a small file system here";
+        Mounted = true;
+    }
+    void TearDown() override
+    {
+        if (Mounted)
+            umount(Directory.Path.c_str());
+    }
+
+    // Fills what is left with a file of its own, a block at a time.
+    void Fill() const
+    {
+        std::ofstream filler(In("filler"), std::ios::binary);
+        const std::string block(4096, 'f');
+        while (filler.write(block.data(), static_cast<std::streamsize>(block.size())) && filler.flush()) {
+        }
+    }
+
+    bool Mounted = false;
+};
+
+TEST_F(FullFileSystem, ASaveOnAFullDiskLeavesTheOldFileWhicheverWayItGoes)
+{
+    const std::string old = "old\r\n";
+    const std::string replacement(6000, 'n');  // more than the last block the old file has
+    WriteBytes(In("plain"), old);
+    WriteBytes(In("linked"), old);
+    fs::create_hard_link(In("linked"), In("second name"));
+    Fill();
+    for (const char* name : {"plain", "linked"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(Save(In(name), replacement), DiskWriteError);
+        EXPECT_EQ(ReadBytes(In(name)), old);
+    }
+    EXPECT_EQ(EntriesIn(Directory.Path), 4u) << "no new file is left";
+}
+
 TEST_F(TextFileSaving, AProcessKilledWhileSavingLeavesOneWholeContentOrTheOther)
 {
     const std::string odd = "ODD\r\n";
@@ -238,27 +333,30 @@ int LockSeenFromOutside(const fs::path& name)
 TEST_F(TextFileSaving, ReadingSharesTheFileAndSavingHoldsItAlone)
 {
     WriteBytes(In("shared"), "content\r\n");
-    TextFile reading = OpenToRead(In("shared"));
+    TextFile reading = OpenToRead(In("shared"), {});
     EXPECT_EQ(LockSeenFromOutside(In("shared")), F_RDLCK);
     CloseFile(reading);
-    std::optional<TextFile> saving = OpenToSave(In("shared"));
+    std::optional<TextFile> saving = OpenToSave(In("shared"), {});
     ASSERT_TRUE(saving);
     EXPECT_EQ(LockSeenFromOutside(In("shared")), F_WRLCK);
     CloseFile(*saving);
     EXPECT_EQ(LockSeenFromOutside(In("shared")), F_UNLCK);
 }
 
-bool Sleeping(pid_t process)
+// Whether the process has the file open: a save that waits for the lock holds the file it opened.
+bool HasOpen(pid_t process, const fs::path& file)
 {
-    const std::string stat = ReadBytes("/proc/" + std::to_string(process) + "/stat");
-    const std::size_t close = stat.rfind(')');
-    return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'S';
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator("/proc/" + std::to_string(process) + "/fd", error))
+        if (fs::read_symlink(entry.path(), error) == file)
+            return true;
+    return false;
 }
 
 TEST_F(TextFileSaving, ASaveThatWaitedForTheLockReadsWhatTheSaveBeforeItWrote)
 {
     WriteBytes(In("shared"), "first\r\n");
-    std::optional<TextFile> earlier = OpenToSave(In("shared"));
+    std::optional<TextFile> earlier = OpenToSave(In("shared"), {});
     ASSERT_TRUE(earlier);
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
@@ -270,8 +368,8 @@ TEST_F(TextFileSaving, ASaveThatWaitedForTheLockReadsWhatTheSaveBeforeItWrote)
         _exit(wrote ? 0 : 1);
     }
     close(fds[1]);
-    while (!Sleeping(later)) {
-    }
+    while (!HasOpen(later, In("shared")))
+        usleep(1000);
     // The earlier save puts a new file in place of the one the later save is waiting on.
     ASSERT_EQ(ReplaceContent(*earlier, "second\r\n").ErrorNumber, 0);
     CloseFile(*earlier);

@@ -73,7 +73,7 @@ TEST_F(TextFileOnDisk, AFileIsReadAsAStreamOfItsBytes)
     // Lines and a number that run across the reader's chunks, then a tail that is never read.
     const std::string start = std::string(5000, 'a') + "\r\n" + std::string(4090, ' ') + "12.5\r\nend\r\n";
     Write(start + std::string(1 << 20, 'z'));
-    TextFile file = OpenToRead(Name);
+    TextFile file = OpenToRead(Name, {});
     EXPECT_EQ(ReadFileLine(file), std::string(79, 'a'));
     EXPECT_EQ(ReadFileNumber(file), 12.5);
     SkipRestOfLine(file);
@@ -86,7 +86,7 @@ TEST_F(TextFileOnDisk, AFileIsReadAsAStreamOfItsBytes)
 
 TEST_F(TextFileOnDisk, AFileThatCannotBeOpenedGivesItsFault)
 {
-    TextFile file = OpenToRead(Name);
+    TextFile file = OpenToRead(Name, {});
     EXPECT_EQ(file.Fault.ErrorNumber, 162);
     EXPECT_EQ(file.Fault.WhatFailed, "cannot read " + Name + ": No such file or directory");
     EXPECT_TRUE(FileAtEnd(file));
