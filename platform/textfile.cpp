@@ -54,12 +54,18 @@ bool Peek(TextFile& file, char& next)
     return true;
 }
 
-// Passes the character just peeked, counting the line it ends.
+bool IsLineEnd(char c)
+{
+    return c == CarriageReturn || c == LineFeed;
+}
+
+// Passes the character just peeked, counting the line it ends: a CR, an LF, or the two together.
 void Pass(TextFile& file, char passed)
 {
     ++file.Position;
-    if (passed == CarriageReturn)
+    if (passed == CarriageReturn || (passed == LineFeed && !file.AfterCarriageReturn))
         ++file.Line;
+    file.AfterCarriageReturn = passed == CarriageReturn;
 }
 
 }  // namespace
@@ -81,7 +87,7 @@ bool FileExists(const std::string& name)
     return regular;
 }
 
-TextFile OpenToRead(const std::string& name)
+TextFile OpenToRead(const std::string& name, const LockWait& wait)
 {
     TextFile file;
     file.Name = name;
@@ -120,10 +126,10 @@ std::string ReadFileLine(TextFile& file)
 {
     std::string line;
     char next = 0;
-    while (Peek(file, next) && next != EndOfFileMark && next != CarriageReturn) {
+    while (Peek(file, next) && next != EndOfFileMark && !IsLineEnd(next)) {
         if (line.size() < TextLimit)
             line.push_back(next);
-        ++file.Position;
+        Pass(file, next);
     }
     SkipRestOfLine(file);
     return line;
@@ -139,7 +145,7 @@ std::optional<double> ReadFileNumber(TextFile& file)
     std::string text;
     while (Peek(file, next) && !IsBlankOrControl(next) && text.size() <= NumberTextLimit) {
         text.push_back(next);
-        ++file.Position;
+        Pass(file, next);
     }
     if (text.size() > NumberTextLimit)
         return std::nullopt;
@@ -149,11 +155,11 @@ std::optional<double> ReadFileNumber(TextFile& file)
 void SkipRestOfLine(TextFile& file)
 {
     char next = 0;
-    while (Peek(file, next) && next != EndOfFileMark && next != CarriageReturn)
-        ++file.Position;
+    while (Peek(file, next) && next != EndOfFileMark && !IsLineEnd(next))
+        Pass(file, next);
     if (FileAtEnd(file))
         return;
     Pass(file, next);
-    if (Peek(file, next) && next == LineFeed)
-        ++file.Position;
+    if (next == CarriageReturn && Peek(file, next) && next == LineFeed)
+        Pass(file, next);
 }

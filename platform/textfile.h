@@ -1,7 +1,8 @@
 #pragma once
-// Text files by name, read by the old reading rules (CR LF line ends, the end-of-file mark 26,
-// number texts) as a stream: only what the rules read is ever read, so a file of any size
-// starts as fast as a small one. Runs that share a file lock it while they read or save it.
+// Text files by name, read by the old reading rules (the end-of-file mark 26, number texts) as a
+// stream: only what the rules read is ever read, so a file of any size starts as fast as a small
+// one. A CR, an LF or CR LF ends a line, since editors and git may turn CR LF into LF. Runs that
+// share a file lock it while they read or save it.
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -19,18 +20,17 @@ struct TextFile {
     std::string Name;         // as the program named it
     std::string Path;         // a file opened to be saved: where the name leads, links followed
     bool Created = false;     // a file opened to be saved that was not there before
-    std::string Buffer;       // read from the file and not yet passed
     // A file opened to be saved in a folder others may plant files in, that may not be the
     // player's to write (several links, another owner): written only where it already holds
     // what this program writes.
     bool MayBeAnothers = false;
+    std::string Buffer;       // read from the file and not yet passed
     std::size_t Position = 0;
-    int Line = 1;             // the line the next character stands on, counted by CRs
+    int Line = 1;             // the line the next character stands on
+    bool AfterCarriageReturn = false;  // an LF next ends no line of its own: CR LF is one line end
     FileFault Fault;          // a read that failed; the text then ends there
 };
 
-TextFile TextInMemory(std::string text);
-// Can the file be opened for both reading and writing? A read-only file counts as absent,
 // How a wait for a lock another run holds goes on. A run at play waits as long as it takes,
 // saying so on the screen, and the player can end it; a run being ended soon gives up.
 struct LockWait {
@@ -38,6 +38,8 @@ struct LockWait {
     bool Ending = false;  // the run is ending by a signal: no screen, no keys, a few seconds at most
 };
 
+TextFile TextInMemory(std::string text);
+// Can the file be opened for both reading and writing? A read-only file counts as absent,
 // and so does anything but a regular file (a FIFO would hang the reader).
 bool FileExists(const std::string& name);
 // Opens a present file for reading; a failure leaves Fault set and the text empty.
@@ -58,11 +60,11 @@ void CloseFile(TextFile& file);
 
 // No character left, or the next one is the end-of-file mark 26.
 bool FileAtEnd(TextFile& file);
-// The characters up to the next CR or the end, of which the first 79 are kept.
-// The CR and one LF after it are passed.
+// The characters up to the next line end or the end, of which the first 79 are kept.
+// The line end is passed.
 std::string ReadFileLine(TextFile& file);
 // Skips codes of 32 or less, then reads a number text up to the next such code: its value,
 // 0 at the end of the file, none for a text that is no number (file.Line tells where it stands).
 std::optional<double> ReadFileNumber(TextFile& file);
-// Passes everything up to and including the next CR and one LF directly after it.
+// Passes everything up to and including the next line end.
 void SkipRestOfLine(TextFile& file);

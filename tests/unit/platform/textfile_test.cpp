@@ -7,14 +7,15 @@
 
 namespace {
 
-TEST(TextFileReading, ALineEndsAtACarriageReturnAndKeepsItsFirst79Characters)
+TEST(TextFileReading, ALineEndsAtACROrAnLFOrBothAndKeepsItsFirst79Characters)
 {
-    TextFile file = TextInMemory("one\r\ntwo\nstill two\r\r\n" + std::string(100, 'x') + "\r\nlast");
-    EXPECT_EQ(ReadFileLine(file), "one");
-    EXPECT_EQ(ReadFileLine(file), "two\nstill two") << "an LF alone ends no line";
-    EXPECT_EQ(ReadFileLine(file), "") << "the CR is followed by a CR: an empty line, and only one LF is skipped";
+    TextFile file = TextInMemory("one\r\ntwo\nthree\rfour\r\r\n\n\r" + std::string(100, 'x') + "\r\nlast");
+    for (const char* line : {"one", "two", "three", "four", "", "", ""}) {
+        SCOPED_TRACE(line);
+        EXPECT_EQ(ReadFileLine(file), line);
+    }
+    EXPECT_EQ(file.Line, 8) << "CR LF is one line end; LF after CR LF and CR after LF are lines of their own";
     EXPECT_EQ(ReadFileLine(file), std::string(79, 'x'));
-    EXPECT_EQ(file.Line, 5);
     EXPECT_EQ(ReadFileLine(file), "last");
     EXPECT_TRUE(FileAtEnd(file));
     EXPECT_EQ(ReadFileLine(file), "");
@@ -32,9 +33,9 @@ TEST(TextFileReading, TheMark26EndsTheFile)
 
 TEST(TextFileReading, ANumberSkipsBlanksAndControlsAndEndsAtTheNextOne)
 {
-    TextFile file = TextInMemory(" \t\r\n\x01 2.5\tand the rest\r\n-3\x1a");
+    TextFile file = TextInMemory(" \t\r\n\n\x01 2.5\tand the rest\r\n-3\x1a");
     EXPECT_EQ(ReadFileNumber(file), 2.5);
-    EXPECT_EQ(file.Line, 2) << "the CR skipped before the number counts";
+    EXPECT_EQ(file.Line, 3) << "the line ends skipped before the number count";
     SkipRestOfLine(file);
     EXPECT_EQ(ReadFileNumber(file), -3.0);
     EXPECT_EQ(ReadFileNumber(file), 0.0) << "at the end a number reads as 0";

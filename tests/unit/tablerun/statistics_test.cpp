@@ -74,19 +74,44 @@ TEST_F(StatisticsFile, WithNoFileTheDefaultsAreSavedByteForByte)
     EXPECT_EQ(FakeBells(), 0);
 }
 
-TEST_F(StatisticsFile, AFileSavedAfterLoadingHoldsTheSameTable)
+// The file as saved, with its line ends as an editor or git may have left them.
+std::string WithLineEnds(const std::string& saved, const std::string& lineEnd, bool everyOther)
 {
-    Write(CorpusFile("played.sta"));
-    RunStatistics run = Load();
-    const Statistics s = run.Shown;
-    EXPECT_EQ(TrimmedRow(3), "OBTAINED PREVIOUS STATISTICS FROM tablerun.sta");
-    EXPECT_EQ(s.Hall[0].Name, "JD");
-    EXPECT_EQ(s.Hall[0].Time, 23.45);
-    EXPECT_EQ(s.Hall[2].Name, "  ");
-    EXPECT_EQ(s.GamesPlayed, 41);
-    ExpectDefaults(s, 3);
-    Save(run);
-    EXPECT_EQ(Contents(), CorpusFile("played.sta"));
+    std::string text;
+    bool other = false;
+    for (std::size_t at = 0, end; (end = saved.find("\r\n", at)) != std::string::npos; at = end + 2, other = !other)
+        text += saved.substr(at, end - at) + (everyOther && other ? std::string("\r\n") : lineEnd);
+    return text;
+}
+
+TEST_F(StatisticsFile, AFileSavedAfterLoadingHoldsTheSameTableWhateverItsLineEnds)
+{
+    const std::string played = CorpusFile("played.sta");
+    const struct {
+        const char* Name;
+        std::string Bytes;
+    } forms[] = {
+        {"CR LF, as saved", played},
+        {"LF alone", CorpusFile("lf-only.sta")},
+        {"CR alone", WithLineEnds(played, "\r", false)},
+        {"LF and CR LF mixed", WithLineEnds(played, "\n", true)},
+    };
+    for (const auto& form : forms) {
+        SCOPED_TRACE(form.Name);
+        StartDrillScreen();
+        Write(form.Bytes);
+        RunStatistics run = Load();
+        const Statistics s = run.Shown;
+        EXPECT_EQ(TrimmedRow(3), "OBTAINED PREVIOUS STATISTICS FROM tablerun.sta");
+        EXPECT_EQ(s.Hall[0].Name, "JD");
+        EXPECT_EQ(s.Hall[0].Time, 23.45);
+        EXPECT_EQ(s.Hall[1].Name, "ANNA MARIA");
+        EXPECT_EQ(s.Hall[2].Name, "  ");
+        EXPECT_EQ(s.GamesPlayed, 41);
+        ExpectDefaults(s, 3);
+        Save(run);
+        EXPECT_EQ(Contents(), played) << "written back with CR LF";
+    }
 }
 
 TEST_F(StatisticsFile, EveryNumberIsWrittenBackInTheSeventeenCharacterForm)
@@ -104,7 +129,7 @@ TEST_F(StatisticsFile, EveryNumberIsWrittenBackInTheSeventeenCharacterForm)
 
 TEST_F(StatisticsFile, AForeignFileIsIgnoredSilentlyAndReplacedAtTheEnd)
 {
-    for (const char* foreign : {"upper-case-header.sta", "header-with-blank.sta", "lf-only.sta", "empty.sta"}) {
+    for (const char* foreign : {"upper-case-header.sta", "header-with-blank.sta", "empty.sta"}) {
         SCOPED_TRACE(foreign);
         StartDrillScreen();
         Write(CorpusFile(foreign));
