@@ -55,6 +55,63 @@ Opened OpenForWriting(const std::string& path)
     return Opened{descriptor, false};
 }
 
+// A new file in a setgid folder that its group may write in is the group's to share, as in a
+// class folder, whatever the creator's umask.
+void ShareWithFolderGroup(int descriptor, const std::string& path)
+{
+    struct stat folder {};
+    struct stat file {};
+    if (stat(DirectoryOf(path).c_str(), &folder) == 0 && (folder.st_mode & S_ISGID) != 0 &&
+        (folder.st_mode & S_IWGRP) != 0 && fstat(descriptor, &file) == 0)
+        fchmod(descriptor, (file.st_mode & PermissionBits) | S_IRGRP | S_IWGRP);
+}
+
+// A sticky folder anyone may write in, like /tmp: others can plant names in it.
+bool IsSharedFolder(const struct stat& folder)
+{
+    return (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
+}
+
+struct Destination {
+    std::string Path;
+    bool InSharedFolder = false;  // the name or a link on the way stands in one
+};
+
+// Where a name leads, its symbolic links followed one by one as Linux's protected_symlinks
+// follows them, whatever the system's setting: a link in a shared folder only when it belongs to
+// the player or to the folder's owner. None for a link not followed, or one link too many.
+std::optional<Destination> TrustedDestination(const std::string& name)
+{
+    constexpr int MostLinks = 40;  // as many as the system follows
+    Destination destination{name, false};
+    for (int links = 0; links <= MostLinks; ++links) {
+        struct stat folder {};
+        const std::string directory = DirectoryOf(destination.Path);
+        if (stat(directory.c_str(), &folder) == 0 && IsSharedFolder(folder))
+            destination.InSharedFolder = true;
+        struct stat link {};
+        if (lstat(destination.Path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode))
+            return destination;
+        if (IsSharedFolder(folder) && link.st_uid != geteuid() && link.st_uid != folder.st_uid)
+            return std::nullopt;
+        std::string target(PATH_MAX, '\0');
+        const ssize_t length = readlink(destination.Path.c_str(), target.data(), target.size());
+        if (length <= 0)
+            return std::nullopt;
+        target.resize(static_cast<std::size_t>(length));
+        destination.Path = target.front() == '/' ? target : directory + "/" + target;
+    }
+    return std::nullopt;
+}
+
+// What protected_hardlinks and protected_regular guard: in a shared folder, a file with other
+// names or another owner may be someone else's.
+bool MayBeAnothers(int descriptor, bool inSharedFolder)
+{
+    struct stat status {};
+    return inSharedFolder && fstat(descriptor, &status) == 0 && (status.st_nlink > 1 || status.st_uid != geteuid());
+}
+
 // The file the name leads to, every symbolic link followed; empty when that cannot be told for sure.
 std::string RealPath(const std::string& name, int descriptor)
 {
@@ -127,6 +184,28 @@ void SyncDirectory(const std::string& directory)
     close(descriptor);
 }
 
+struct AtomicAttempt {
+    bool Replaced = false;
+    int Cause = 0;  // the errno of a write that failed; 0 where the attempt could not start
+};
+
+// Failures an in-place rewrite would meet as well: after one, the save stops there.
+bool InPlaceWouldFailToo(int cause)
+{
+    static constexpr int Causes[] = {ENOSPC, EDQUOT, EFBIG, EIO};
+    return std::find(std::begin(Causes), std::end(Causes), cause) != std::end(Causes);
+}
+
+// The new file filled, flushed and closed; the errno of the step that failed, or 0.
+int FillNewFile(int descriptor, std::string_view bytes)
+{
+    const bool written = WriteAllFromStart(descriptor, bytes) && fsync(descriptor) == 0;
+    const int cause = written ? 0 : errno;
+    if (close(descriptor) != 0 && written)
+        return errno;
+    return cause;
+}
+
 // A new file written beside the old one and renamed over it, so that a killed save leaves the old
 // file or the new one whole. Not replaced, with nothing changed, where the new file would differ
 // from the old one rewritten, could not be made or could not be written.
@@ -153,6 +232,8 @@ AtomicAttempt ReplaceAtomically(const TextFile& file, std::string_view bytes)
         SyncDirectory(directory);
         return AtomicAttempt{true, 0};
     }
+    if (cause == 0)
+        cause = errno;
     unlink(temporary.c_str());
     return AtomicAttempt{false, cause};
 }
@@ -231,29 +312,14 @@ std::optional<TextFile> OpenToSave(const std::string& name, const LockWait& wait
             CloseFile(file);
             return std::nullopt;
         }
-struct AtomicAttempt {
-    bool Replaced = false;
-    int Cause = 0;  // the errno of a write that failed; 0 where the attempt could not start
-};
-
-// Failures an in-place rewrite would meet as well: after one, the save stops there.
-bool InPlaceWouldFailToo(int cause)
-{
-    static constexpr int Causes[] = {ENOSPC, EDQUOT, EFBIG, EIO};
-    return std::find(std::begin(Causes), std::end(Causes), cause) != std::end(Causes);
-}
-
-// The new file filled, flushed and closed; the errno of the step that failed, or 0.
-int FillNewFile(int descriptor, std::string_view bytes)
-{
-    const bool written = WriteAllFromStart(descriptor, bytes) && fsync(descriptor) == 0;
-    const int cause = written ? 0 : errno;
-    if (close(descriptor) != 0 && written)
-        return errno;
-    return cause;
-}
-
-        LockWhole(file.Descriptor, LockKind::Exclusive);
+        if (file.Created)
+            ShareWithFolderGroup(file.Descriptor, destination->Path);
+        file.MayBeAnothers = MayBeAnothers(file.Descriptor, destination->InSharedFolder);
+        if (!LockWhole(file.Descriptor, LockKind::Exclusive, wait)) {
+            CloseFile(file);
+            file.Fault = LockNotGot(name);
+            return file;
+        }
         if (NameLeadsTo(name, file.Descriptor)) {
             file.Path = RealPath(name, file.Descriptor);
             return file;
@@ -278,6 +344,4 @@ FileFault ReplaceContent(TextFile& file, std::string_view bytes)
     if (fault.ErrorNumber != 0 && file.Created && !file.Path.empty())
         unlink(file.Path.c_str());
     return fault;
-    if (cause == 0)
-        cause = errno;
 }

@@ -28,6 +28,7 @@ void PlayOneGame(DrillState& drill)
     AskTasks(drill.Tasks);
     drill.GameTime = SecondsSince(drill.GameStart);
     ShowGameTime(drill.GameTime);
+    CatchUpWithFile(drill.StatisticsFileName, drill.AllTime);
     Statistics& shown = drill.AllTime.Shown;
     if (const std::optional<HallEntry> entry = UpdateHallOfFame(shown.Hall, drill.GameTime, shown.GamesPlayed))
         drill.AllTime.NewEntries.push_back(*entry);

@@ -93,6 +93,18 @@ StatisticsRead ReadStatistics(TextFile& file)
     return StatisticsRead{read, {}};
 }
 
+void CatchUpWithFile(const std::string& fileName, RunStatistics& statistics)
+{
+    if (!FileExists(fileName))
+        return;
+    TextFile file = OpenToRead(fileName, WaitSaidOnScreen(fileName));
+    const StatisticsRead read = ReadStatistics(file);
+    CloseFile(file);
+    // A file that no longer reads is the save's to report.
+    if (read.Read)
+        statistics.Shown = StatisticsToWrite(read, statistics);
+}
+
 void CountGame(RunStatistics& statistics)
 {
     statistics.Shown.GamesPlayed += 1;

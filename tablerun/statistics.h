@@ -37,6 +37,9 @@ struct StatisticsRead {
 // A missing, read-only or foreign file gives the defaults silently.
 RunStatistics LoadStatistics(const std::string& fileName);
 StatisticsRead ReadStatistics(TextFile& file);
+// What other runs sharing the file have saved since it was read, merged into what the run shows,
+// so that a new time is placed among the standings the save will write.
+void CatchUpWithFile(const std::string& fileName, RunStatistics& statistics);
 // A game starts: one more game played.
 void CountGame(RunStatistics& statistics);
 // Says it saves, then saves (see WriteStatistics), or says on the screen that the file may not be written.

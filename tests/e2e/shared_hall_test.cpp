@@ -182,6 +182,62 @@ TEST_F(SharedHallFile, TwoRunsThatSaveOneAfterTheOtherKeepBothGamesInEitherOrder
     }
 }
 
+TEST_F(SharedHallFile, TheHallOfFameAfterAGameShowsWhatOtherRunsSavedMeanwhile)
+{
+    WriteBytes(Statistics(), CorpusFile("played.sta"));  // 41 games
+    SessionScope first(Start());
+    SessionScope second(Start());
+    ASSERT_TRUE(WaitForText(first.Session, 4, ReadyPrompt));
+    ASSERT_TRUE(WaitForText(second.Session, 4, ReadyPrompt));
+    ASSERT_TRUE(PlayGame(first.Session, "FIRST")) << ScreenText(first.Session);
+    SendKeys(first.Session, "e");
+    int code = -1;
+    ASSERT_TRUE(WaitForExit(first.Session, code));
+    ASSERT_EQ(code, 0);
+    ASSERT_TRUE(PlayGame(second.Session, "SECOND")) << ScreenText(second.Session);
+    const std::string table = ScreenText(second.Session);
+    EXPECT_NE(table.find(" FIRST "), std::string::npos) << "before the second run saves: " << table;
+    EXPECT_NE(table.find("GAME PLAYED 43 TIMES"), std::string::npos) << table;
+}
+
+TEST_F(SharedHallFile, ANewFileInAClassFolderIsTheClasssToShareWhateverTheUmask)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to make a group folder and to run the drill as nobody";
+    const gid_t Class = 60;
+    ASSERT_EQ(chown(Directory.Path.c_str(), 0, Class), 0);
+    ASSERT_EQ(chmod(Directory.Path.c_str(), 02775), 0);
+    const mode_t umaskBefore = umask(022);
+    struct Pupil {
+        const char* Name;
+        bool AsNobody;
+    };
+    for (const Pupil& pupil : {Pupil{"AA", false}, Pupil{"BB", true}}) {
+        SCOPED_TRACE(pupil.Name);
+        SessionOptions options;
+        options.WorkingDirectory = Directory.Path;
+        options.RunAsNobody = pupil.AsNobody;
+        options.NobodysGroup = static_cast<int>(Class);
+        SessionScope run(StartSession(ProgramPath("tablerun"), options));
+        ASSERT_TRUE(WaitForScreenText(run.Session, ReadyPrompt)) << ScreenText(run.Session);
+        ASSERT_TRUE(PlayGame(run.Session, pupil.Name)) << ScreenText(run.Session);
+        SendKeys(run.Session, "e");
+        int code = -1;
+        ASSERT_TRUE(WaitForExit(run.Session, code));
+        EXPECT_EQ(code, 0);
+        EXPECT_EQ(ScreenText(run.Session).find("DENIED"), std::string::npos) << ScreenText(run.Session);
+    }
+    umask(umaskBefore);
+    const std::string saved = ReadBytes(Statistics());
+    EXPECT_NE(saved.find("\r\nAA\r\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("\r\nBB\r\n"), std::string::npos) << saved;
+    EXPECT_EQ(saved.substr(saved.size() - 19), " 2.0000000000E+00\r\n");
+    const struct stat status = StatusOf(Statistics());
+    EXPECT_EQ(status.st_uid, 0u) << "the first pupil's file";
+    EXPECT_EQ(status.st_gid, Class);
+    EXPECT_EQ(status.st_mode & 07777, 0664u);
+}
+
 // What /proc tells of a process: bytes it has read, and its peak resident memory in kB.
 struct ProcessUse {
     long long BytesRead = -1;
