@@ -1,5 +1,6 @@
 #include "console.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -59,6 +60,11 @@ void SetTextMode(int columns, int rowsUsed)
     PresentConsole();
     IsScreen = true;
     ModelSetMode(Screen, columns, rowsUsed);
+}
+
+int TerminalRows()
+{
+    return std::min(DeviceTerminalRows(), ScreenRows);
 }
 
 bool ConsoleIsScreen()

@@ -14,6 +14,7 @@
 void SetTextMode(int columns, int rowsUsed = ScreenRows);  // 40 or 80 columns
 bool ConsoleIsScreen();         // a text mode has been set
 int ScreenColumns();            // of the mode set: 40 or 80
+int TerminalRows();             // the rows the terminal shows now, at most the screen's
 bool StandardOutputIsTerminal();
 
 void SetTextRegion(int left, int top, int right, int bottom);  // screen positions

@@ -16,6 +16,8 @@ void DeviceBell();
 // 0, or the run-time error number of a failed write.
 int DeviceWriteStandardOutput(std::string_view bytes);
 bool DeviceStandardOutputIsTerminal();
+// The rows the terminal shows now, starting it up on first use.
+int DeviceTerminalRows();
 
 // Block until a key code is ready (presenting is the caller's); -1 when a
 // break, hang-up or termination was noticed instead.

@@ -1,5 +1,7 @@
 #include "drill.h"
 
+#include <algorithm>
+
 #include "halloffame.h"
 #include "platform/console.h"
 #include "platform/program.h"
@@ -11,8 +13,17 @@
 
 namespace {
 
-// The drill writes rows 1 to 24 only, so it plays in the 80 x 24 most terminals open at.
+// The drill writes rows 1 to 24 only, so it plays in the 80 x 24 most terminals open at, and
+// in fewer rows (a tmux pane under its status line) while a whole hall of fame screen fits:
+// its title, 15 places, the count between blank lines and the ready prompt, from row 3.
 constexpr int LastRowUsed = 24;
+constexpr int FewestRows = 23;
+
+// The text region ends at the terminal's last row, so on a shorter terminal it scrolls a row earlier.
+int LastRow()
+{
+    return std::clamp(TerminalRows(), FewestRows, LastRowUsed);
+}
 
 void ShowGameTime(double gameTime)
 {
@@ -43,10 +54,11 @@ int RunDrill()
     drill.ArgumentCount = CheckCommandLine(DrillTexts());
     if (drill.ArgumentCount >= 1)
         return 0;
-    SetTextMode(80, LastRowUsed);
+    const int lastRow = LastRow();
+    SetTextMode(80, lastRow);
     NormalColors();
     ShowBanner();
-    SetTextRegion(1, 3, 80, LastRowUsed);
+    SetTextRegion(1, 3, 80, lastRow);
     drill.StatisticsFileName = "tablerun.sta";
     drill.AllTime = LoadStatistics(drill.StatisticsFileName);
     // A run ended by closing its terminal or by a kill from elsewhere keeps its games too.

@@ -139,6 +139,12 @@ void DevicePresent(const ScreenModel& screen)
     DrawScreen(screen);
 }
 
+int DeviceTerminalRows()
+{
+    StartTerminal();
+    return LINES;
+}
+
 void DeviceBell()
 {
     if (TerminalActive())

@@ -27,6 +27,7 @@ struct FakeState {
     int Bells = 0;
     int Presents = 0;
     std::string StandardOutput;
+    int TerminalRows = ScreenRows;
 };
 
 FakeState State;
@@ -196,6 +197,16 @@ int DeviceWriteStandardOutput(std::string_view bytes)
 {
     State.StandardOutput += bytes;
     return 0;
+}
+
+int DeviceTerminalRows()
+{
+    return State.TerminalRows;
+}
+
+void FakeSetTerminalRows(int rows)
+{
+    State.TerminalRows = rows;
 }
 
 bool DeviceStandardOutputIsTerminal()

@@ -44,6 +44,8 @@ void FakeBreak();
 // A hang-up or termination (the signal's number) arrives now.
 void FakeSignal(int signalNumber);
 int FakeKeysLeft();
+// The rows the terminal shows (25 after FakeReset).
+void FakeSetTerminalRows(int rows);
 
 void FakeSetClock(ClockReading reading);
 void FakeSetTimeOfDay(int hour, int minute, int second, int hundredths);

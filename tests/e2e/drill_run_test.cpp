@@ -70,23 +70,28 @@ TEST(DrillRun, IgnoresOtherKeysAndEndsWithTheSummaryOnE)
     EXPECT_TRUE(TerminalModesRestored(run.Session, difference)) << difference;
 }
 
-TEST(DrillRun, PlaysAWholeGameAndShowsTheHallOfFameInEightyByTwentyFour)
+TEST(DrillRun, PlaysAWholeGameAndShowsTheHallOfFameInEightyByTwentyFourOrTwentyThree)
 {
-    SessionOptions options;
-    options.Rows = 24;
-    SessionScope run(StartSession(ProgramPath("tablerun"), options));
-    ASSERT_TRUE(WaitForText(run.Session, 3, ReadyPrompt)) << ScreenText(run.Session);
-    ASSERT_TRUE(PlayGame(run.Session, "JD")) << ScreenText(run.Session);
-    EXPECT_EQ(Row(run.Session, 1), "TABLERUN, Ver 1.4, 11-Feb-88");
-    EXPECT_EQ(Row(run.Session, 3), "ALLTIME HALL OF FAME");
-    EXPECT_EQ(Row(run.Session, 4).substr(0, 5), " 1 JD");
-    EXPECT_EQ(Row(run.Session, 18), "15");
-    EXPECT_EQ(Row(run.Session, 20), "GAME PLAYED 1 TIMES");
-    SendKeys(run.Session, "E");
-    int code = -1;
-    ASSERT_TRUE(WaitForExit(run.Session, code));
-    EXPECT_EQ(code, 0);
-    EXPECT_NE(SummaryLine(run.Session), "") << ScreenText(run.Session);
+    for (const int rows : {24, 23}) {
+        SCOPED_TRACE(rows);
+        SessionOptions options;
+        options.Rows = rows;
+        SessionScope run(StartSession(ProgramPath("tablerun"), options));
+        ASSERT_TRUE(WaitForText(run.Session, 3, ReadyPrompt)) << ScreenText(run.Session);
+        ASSERT_TRUE(PlayGame(run.Session, "JD")) << ScreenText(run.Session);
+        EXPECT_EQ(Row(run.Session, 1), "TABLERUN, Ver 1.4, 11-Feb-88");
+        EXPECT_EQ(Row(run.Session, 3), "ALLTIME HALL OF FAME");
+        EXPECT_EQ(Row(run.Session, 4).substr(0, 5), " 1 JD");
+        EXPECT_EQ(Row(run.Session, 18), "15");
+        EXPECT_EQ(Row(run.Session, 20), "GAME PLAYED 1 TIMES");
+        EXPECT_EQ(Row(run.Session, 22), ReadyPrompt);
+        EXPECT_EQ(CursorRow(run.Session), 23);
+        SendKeys(run.Session, "E");
+        int code = -1;
+        ASSERT_TRUE(WaitForExit(run.Session, code));
+        EXPECT_EQ(code, 0);
+        EXPECT_NE(SummaryLine(run.Session), "") << ScreenText(run.Session);
+    }
 }
 
 TEST(DrillRun, AGameAcrossMidnightTakesItsTrueTime)

@@ -83,7 +83,7 @@ TEST(Terminal, ATinyTerminalAsksToBeEnlargedAndTheGameGoesOnOnceItIs)
     SessionScope run(StartSession(ProgramPath("tablerun"), options));
     ASSERT_TRUE(WaitUntilIdle(run.Session)) << "ended early:\n" << ScreenText(run.Session);
     const std::string request = WrappedText(run.Session);
-    EXPECT_NE(request.find("80 x 24"), std::string::npos) << "the size needed:\n" << ScreenText(run.Session);
+    EXPECT_NE(request.find("80 x 23"), std::string::npos) << "the smallest size:\n" << ScreenText(run.Session);
     EXPECT_NE(request.find("10 x 5"), std::string::npos) << "the size now:\n" << ScreenText(run.Session);
     EXPECT_EQ(request.find("PRESS G"), std::string::npos) << request;
     ResizeTerminal(run.Session, 25, 80);
@@ -113,7 +113,7 @@ TEST(Terminal, KeysTypedWhileTheRequestShowsDoNothingAndTheScreenComesBackWhole)
 {
     const PauseCase cases[] = {
         {"tablerun", 79, 24, 80, 24, "G"},
-        {"tablerun", 80, 23, 80, 24, "G"},
+        {"tablerun", 80, 22, 80, 23, "G"},
         {"basehunt", 39, 25, 40, 25, "16\r"},
         {"basehunt", 40, 24, 40, 25, "16\r"},
     };
