@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "console.h"
 #include "file_access.h"
 #include "number_text.h"
 #include "text.h"
@@ -14,9 +15,10 @@ constexpr char EndOfFileMark = 26;
 constexpr char CarriageReturn = 13;
 constexpr char LineFeed = 10;
 constexpr std::size_t ReadChunk = 4096;
-// No writer makes a number text this long; beyond it a file is taken as damaged, so that
-// memory stays bounded whatever a file holds.
+// No writer makes a number text or a line this long; beyond it a file is taken as damaged, so
+// that memory and the time to start stay bounded whatever a file holds.
 constexpr std::size_t NumberTextLimit = 65536;
+constexpr std::size_t LineLimit = 65536;
 
 bool IsBlankOrControl(char c)
 {
@@ -33,6 +35,8 @@ bool ReadMore(TextFile& file)
     file.Position = 0;
     char chunk[ReadChunk];
     for (;;) {
+        if (file.CanBeEnded)
+            CheckBreak();  // a hang-up or termination is acted on here too
         const ssize_t got = read(file.Descriptor, chunk, sizeof chunk);
         if (got < 0 && errno == EINTR)
             continue;
@@ -48,7 +52,7 @@ bool ReadMore(TextFile& file)
 // The next character without passing it; false when there is none.
 bool Peek(TextFile& file, char& next)
 {
-    if (file.Position >= file.Buffer.size() && !ReadMore(file))
+    if (file.LineTooLong || (file.Position >= file.Buffer.size() && !ReadMore(file)))
         return false;
     next = file.Buffer[file.Position];
     return true;
@@ -66,6 +70,18 @@ void Pass(TextFile& file, char passed)
     if (passed == CarriageReturn || (passed == LineFeed && !file.AfterCarriageReturn))
         ++file.Line;
     file.AfterCarriageReturn = passed == CarriageReturn;
+}
+
+// Passes the next character of a line that is already length long; false, with the text ended,
+// when the line has grown too long.
+bool PassInLine(TextFile& file, char next, std::size_t& length)
+{
+    if (++length > LineLimit) {
+        file.LineTooLong = true;
+        return false;
+    }
+    Pass(file, next);
+    return true;
 }
 
 }  // namespace
@@ -103,8 +119,10 @@ TextFile OpenToRead(const std::string& name, const LockWait& wait)
             file.Fault = LockNotGot(name);
             return file;
         }
-        if (NameLeadsTo(name, file.Descriptor))
+        if (NameLeadsTo(name, file.Descriptor)) {
+            file.CanBeEnded = true;
             return file;
+        }
         CloseFile(file);
     }
 }
@@ -126,10 +144,12 @@ std::string ReadFileLine(TextFile& file)
 {
     std::string line;
     char next = 0;
+    std::size_t length = 0;
     while (Peek(file, next) && next != EndOfFileMark && !IsLineEnd(next)) {
         if (line.size() < TextLimit)
             line.push_back(next);
-        Pass(file, next);
+        if (!PassInLine(file, next, length))
+            return line;
     }
     SkipRestOfLine(file);
     return line;
@@ -155,8 +175,10 @@ std::optional<double> ReadFileNumber(TextFile& file)
 void SkipRestOfLine(TextFile& file)
 {
     char next = 0;
+    std::size_t length = 0;
     while (Peek(file, next) && next != EndOfFileMark && !IsLineEnd(next))
-        Pass(file, next);
+        if (!PassInLine(file, next, length))
+            return;
     if (FileAtEnd(file))
         return;
     Pass(file, next);

@@ -29,6 +29,10 @@ struct TextFile {
     int Line = 1;             // the line the next character stands on
     bool AfterCarriageReturn = false;  // an LF next ends no line of its own: CR LF is one line end
     FileFault Fault;          // a read that failed; the text then ends there
+    // A line longer than any this program writes: the file is damaged, and its text is taken to
+    // end there rather than be read on, however long it is.
+    bool LineTooLong = false;
+    bool CanBeEnded = false;  // Ctrl-C, a hang-up or a termination end the run while it is read
 };
 
 // How a wait for a lock another run holds goes on. A run at play waits as long as it takes,
@@ -42,7 +46,8 @@ TextFile TextInMemory(std::string text);
 // Can the file be opened for both reading and writing? A read-only file counts as absent,
 // and so does anything but a regular file (a FIFO would hang the reader).
 bool FileExists(const std::string& name);
-// Opens a present file for reading; a failure leaves Fault set and the text empty.
+// Opens a present file for reading, as a run starts or plays; a failure leaves Fault set and the
+// text empty. A slow read can be ended by the player.
 TextFile OpenToRead(const std::string& name, const LockWait& wait);
 // Opens the file the name leads to for a save, creating it when absent, and locks it, so that
 // runs sharing it save one at a time; it reads from its start what it holds now. None when it

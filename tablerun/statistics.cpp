@@ -10,7 +10,7 @@ namespace {
 const char StatisticsHeader[] = "<tablerun.sta>";
 const char LineEnd[] = "\r\n";
 
-// The number on the line the file stands on does not read.
+// The number on the line the file stands on does not read, or the line is longer than any written.
 FileFault InvalidNumberIn(const TextFile& file)
 {
     return FileFault{InvalidNumericFormat, std::string(RunTimeErrorText(InvalidNumericFormat)) + " in " + file.Name +
@@ -88,7 +88,7 @@ StatisticsRead ReadStatistics(TextFile& file)
     const std::optional<Statistics> read = ReadTableAndCount(file);
     if (file.Fault.ErrorNumber != 0)
         return StatisticsRead{std::nullopt, file.Fault};
-    if (!read)
+    if (!read || file.LineTooLong)
         return StatisticsRead{std::nullopt, InvalidNumberIn(file)};
     return StatisticsRead{read, {}};
 }

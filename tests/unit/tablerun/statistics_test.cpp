@@ -181,24 +181,40 @@ TEST_F(StatisticsFile, ALongNameLoadsAsItsFirst79Characters)
     EXPECT_EQ(s.GamesPlayed, 1);
 }
 
-TEST_F(StatisticsFile, AnInvalidNumberEndsTheRunWith106NamingTheFileAndLine)
+// Bytes read by this process so far, as the kernel counts them.
+long long BytesReadSoFar()
 {
+    const std::string io = ReadBytes("/proc/self/io");
+    const std::size_t at = io.find("rchar: ");
+    return at == std::string::npos ? -1 : std::stoll(io.substr(at + 7));
+}
+
+TEST_F(StatisticsFile, AnInvalidNumberOrAnEndlessLineEndsTheRunWith106NamingTheFileAndLine)
+{
+    const std::string header = "<tablerun.sta>\r\n";
+    const std::string played = CorpusFile("played.sta");
     const struct {
-        const char* File;
+        const char* Name;
+        std::string Bytes;
         int Line;
     } cases[] = {
-        {"invalid-comma.sta", 3},
-        {"invalid-letters.sta", 3},
-        {"invalid-count.sta", 32},
+        {"a comma in a time", CorpusFile("invalid-comma.sta"), 3},
+        {"letters for a time", CorpusFile("invalid-letters.sta"), 3},
+        {"letters for the count", CorpusFile("invalid-count.sta"), 32},
+        {"a name longer than any line written", header + std::string(70000, 'x') + "\r\n 1.5\r\n", 2},
+        {"the header, then zero bytes and no line end", header + std::string(8 << 20, '\0'), 2},
+        {"a count with an endless tail", played.substr(0, played.size() - 2) + " " + std::string(70000, 'y'), 32},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.File);
+        SCOPED_TRACE(c.Name);
         StartDrillScreen();
-        Write(CorpusFile(c.File));
+        Write(c.Bytes);
         std::string report;
+        const long long before = BytesReadSoFar();
         EXPECT_EQ(EndOf([] { Load(); }, &report), 106);
+        EXPECT_LT(BytesReadSoFar() - before, 1 << 20) << "the file is read no further than its damage";
         EXPECT_EQ(report, "run-time error 106: invalid numeric format in tablerun.sta, line " + std::to_string(c.Line));
-        EXPECT_EQ(Contents(), CorpusFile(c.File));
+        EXPECT_EQ(Contents(), c.Bytes);
         EXPECT_EQ(TrimmedRow(3), "") << "no message before the error";
     }
 }
