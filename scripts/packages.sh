@@ -24,7 +24,7 @@ ensure_packages() {
 }
 
 BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libncurses-dev libasound2-dev)
-TEST_PACKAGES=(libgtest-dev libvterm-dev faketime ncurses-term util-linux alsa-utils dpkg-dev lintian)
+TEST_PACKAGES=(libgtest-dev libvterm-dev faketime ncurses-term util-linux alsa-utils dpkg-dev lintian tmux)
 FUZZ_PACKAGES=(clang libclang-rt-dev)
 # scripts/benchmark: the screen read back (pyte) and the Debian games it measures beside ours.
 BENCHMARK_PACKAGES=(python3-pyte bsdgames greed)

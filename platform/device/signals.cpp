@@ -1,6 +1,7 @@
 #include "platform/device/signals.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <poll.h>
 #include <utility>
 #include <signal.h>
@@ -71,12 +72,23 @@ bool AnythingArrived()
     return BreakArrived || EndingSignal || SuspendArrived || RedrawWanted;
 }
 
+// Once continued, an end that arrived meanwhile (kill %1 sends SIGCONT with it)
+// comes before anything touches the terminal, and a terminal that is no longer
+// ours ends the run as a hang-up rather than take writes the shell never reads.
 void Suspend()
 {
     SuspendTerminal();
     Install(SIGTSTP, SIG_DFL);
     raise(SIGTSTP);
     Install(SIGTSTP, NoteSuspend);
+    for (;;) {
+        if (EndingSignal)
+            EndBySignal(EndingSignal);
+        if (ResumeTerminal())
+            break;
+        if (errno != EINTR)
+            EndBySignal(SIGHUP);
+    }
     RedrawWanted = 1;
 }
 

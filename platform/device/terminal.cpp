@@ -33,6 +33,8 @@ struct TerminalState {
     int ColorCount = 0;
     bool DefaultColors = false;
 };
+    termios Ours{};           // our modes, kept while the terminal is handed to the shell for a stop
+    bool HandedBack = false;  // handed to the shell and not yet taken back
 
 TerminalState Terminal;
 
@@ -143,6 +145,13 @@ void DiscardTerminalInput()
     if (Terminal.Active) {
         tcflush(Terminal.InputDescriptor, TCIFLUSH);
         return;
+// Keypad transmit mode: the keypad then comes as ESC O sequences, which the key
+// decoder knows. Without it tmux hands a pane keypad Enter as a line feed.
+void TransmitKeypad(bool on)
+{
+    WriteAllBytes(Terminal.Descriptor, TerminfoText(on ? "smkx" : "rmkx"));
+}
+
     }
     // Not taken over yet: keys typed before the program started are typed-ahead keys too.
     const int descriptor = open("/dev/tty", O_RDONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
@@ -167,7 +176,22 @@ void SuspendTerminal()
     if (!Terminal.Active)
         return;
     endwin();
-    tcsetattr(Terminal.Descriptor, TCSADRAIN, &Terminal.Found);
+    tcsetattr(Terminal.Descriptor, TCSANOW, &Terminal.Found);
+    Terminal.HandedBack = true;
+}
+
+// Our modes come back before anything is written. From the background the
+// kernel stops us here (SIGTTOU) until the shell's fg, and the signal that
+// continues us interrupts the call.
+bool ResumeTerminal()
+{
+    if (!Terminal.HandedBack)
+        return true;
+    if (tcsetattr(Terminal.Descriptor, TCSANOW, &Terminal.Ours) != 0)
+        return false;
+    Terminal.HandedBack = false;
+    TransmitKeypad(true);
+    return true;
 }
 
 void RedrawTerminal()
@@ -189,7 +213,8 @@ void RedrawTerminal()
 // for good. So curses leaves with our modes as its "shell mode".
 void RestoreTerminal()
 {
-    if (!Terminal.Active)
+    if (!Terminal.Active || Terminal.HandedBack)
+    TransmitKeypad(true);
         return;
     Terminal.Active = false;
     curs_set(1);
@@ -198,3 +223,10 @@ void RestoreTerminal()
     WriteOutLastScreen();
     tcsetattr(Terminal.Descriptor, TCSANOW, &Terminal.Found);
 }
+    tcgetattr(Terminal.Descriptor, &Terminal.Ours);
+    TransmitKeypad(false);
+    if (Terminal.HandedBack)
+        return;  // ended while stopped: the terminal is the shell's, already as found
+    TransmitKeypad(false);
+// The keypad mode goes out while our modes still hold: nothing is written to
+// the terminal in the shell's, where a Ctrl-S would stop the write for good.

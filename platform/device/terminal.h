@@ -14,6 +14,10 @@ int TerminalColorCount();
 bool TerminalHasDefaultColors();
 // Give the terminal back to the shell for a stop.
 void SuspendTerminal();
+// Take it back after the stop; false with errno set when it cannot: EINTR when a
+// signal came first, any other when the terminal is no longer ours (the shell that
+// ran the program is gone).
+bool ResumeTerminal();
 // Take in the terminal's size, then draw the screen whole again.
 void RedrawTerminal();
 // Leave curses, write out the last screen, and put the terminal's modes back.

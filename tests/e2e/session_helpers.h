@@ -39,3 +39,13 @@ inline std::string CursorLine(TerminalSession* session)
 {
     return Row(session, CursorRow(session));
 }
+
+// A dash command line that runs program under job control, as a player's shell does:
+// Ctrl-Z stops it, and a line typed to the shell (Enter) brings it back with fg. The
+// shell ends with the program's exit code.
+inline std::string UnderJobControl(const std::string& program)
+{
+    return "set -m; '" + program + "'; status=$?\n"
+           "while jobs %1 >/dev/null 2>&1; do read -r line; fg >/dev/null; status=$?; done\n"
+           "exit $status";
+}
