@@ -70,8 +70,8 @@ void ShowUsage(const CommandLineTexts& texts)
 
 void NormalColors()
 {
-    SetForeground(Yellow);
-    SetBackground(Black);
+    SetForeground(NormalForeground);
+    SetBackground(NormalBackground);
 }
 
 void HighlightColors()

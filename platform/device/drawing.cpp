@@ -1,6 +1,7 @@
 #include "platform/device/drawing.h"
 
 #include <algorithm>
+#include <vector>
 
 #include <curses.h>
 
@@ -24,6 +25,13 @@ constexpr int Black = 0;
 
 struct DrawingState {
     const ScreenModel* Presented = nullptr;
+    // What curses' screen holds of the model, so that a present rebuilds only the cells that
+    // changed; not valid after a size change, a mode change or the enlarge request.
+    Cell Drawn[ScreenRows][ScreenMaxColumns];
+    bool DrawnValid = false;
+    int DrawnColumns = 0;  // the model's mode when drawn
+    int DrawnLines = 0;    // the terminal's size when drawn
+    int DrawnCols = 0;
     short Pairs[ForegroundChoices][BackgroundChoices] = {};
     int PairsMade = 0;
     bool GlyphsReady = false;
@@ -43,15 +51,21 @@ void PrepareGlyphs()
     Drawing.GlyphsReady = true;
 }
 
-// Pair 0 is the terminal's default colours (or light grey on black where it has none of its own).
+// Pair 0 is the games' normal colours where the terminal has default colours of its own, and
+// those, -1, get a pair like any other; elsewhere pair 0 is the terminal's colours and -1 stands
+// for light grey on black.
 short PairFor(int foreground, int background)
 {
-    if (!TerminalHasDefaultColors()) {
+    if (TerminalColorCount() == 0)
+        return 0;
+    if (TerminalHasDefaultColors()) {
+        const TerminalColors normal = NormalTerminalColors(TerminalColorCount());
+        if (foreground == normal.Foreground && background == normal.Background)
+            return 0;
+    } else {
         foreground = foreground < 0 ? LightGrey : foreground;
         background = background < 0 ? Black : background;
     }
-    if ((foreground < 0 && background < 0) || TerminalColorCount() == 0)
-        return 0;
     short& pair = Drawing.Pairs[foreground + 1][background + 1];
     if (pair == 0 && Drawing.PairsMade + 1 < COLOR_PAIRS) {
         pair = static_cast<short>(++Drawing.PairsMade);
@@ -76,23 +90,57 @@ cchar_t CellToDraw(const Cell& cell)
     return drawn;
 }
 
+// The whole terminal blank in its own colours, as where the model does not reach it stays. Not
+// curses' window background: with one, curses resets to it after every update, and an echoed
+// key would cost colour changes around it.
+void BlankInTerminalColors()
+{
+    const cchar_t blank = CellToDraw(Cell{});
+    const std::vector<cchar_t> row(static_cast<std::size_t>(COLS), blank);
+    for (int r = 0; r < LINES; ++r)
+        mvwadd_wchnstr(stdscr, r, 0, row.data(), COLS);
+}
+
+bool SameCell(const Cell& a, const Cell& b)
+{
+    return a.Code == b.Code && a.Colors == b.Colors;
+}
+
+// Only the cells that differ from what curses already holds are handed to it.
 void DrawCells(const ScreenModel& screen)
 {
-    cchar_t row[ScreenMaxColumns];
     for (int r = 0; r < std::min(LINES, ScreenRows); ++r) {
-        for (int c = 0; c < screen.Columns; ++c)
-            row[c] = CellToDraw(screen.Cells[r][c]);
-        mvwadd_wchnstr(stdscr, r, 0, row, screen.Columns);
+        for (int c = 0; c < screen.Columns; ++c) {
+            const Cell& cell = screen.Cells[r][c];
+            if (Drawing.DrawnValid && SameCell(cell, Drawing.Drawn[r][c]))
+                continue;
+            const cchar_t drawn = CellToDraw(cell);
+            mvwadd_wchnstr(stdscr, r, c, &drawn, 1);
+            Drawing.Drawn[r][c] = cell;
+        }
     }
+    Drawing.DrawnValid = true;
+    Drawing.DrawnColumns = screen.Columns;
+    Drawing.DrawnLines = LINES;
+    Drawing.DrawnCols = COLS;
     wmove(stdscr, screen.CursorRow - 1, screen.CursorColumn - 1);
     curs_set(1);
+}
+
+// Whether curses' screen no longer holds the model as last drawn.
+bool DrawnScreenLost(const ScreenModel& screen)
+{
+    return !Drawing.DrawnValid || Drawing.RequestShown || Drawing.DrawnColumns != screen.Columns ||
+           Drawing.DrawnLines != LINES || Drawing.DrawnCols != COLS;
 }
 
 void DrawEnlargeRequest(const ScreenModel& screen)
 {
     const std::vector<std::string> lines = EnlargeRequestLines({screen.Columns, screen.RowsUsed}, {COLS, LINES});
+    wattr_set(stdscr, A_NORMAL, PairFor(-1, -1), nullptr);
     for (int row = 0; row < std::min(static_cast<int>(lines.size()), LINES); ++row)
         mvwaddnstr(stdscr, row, 0, lines[row].c_str(), COLS);
+    wattr_set(stdscr, A_NORMAL, 0, nullptr);
     curs_set(0);
 }
 
@@ -111,8 +159,11 @@ void DrawScreen(const ScreenModel& screen)
     // Keys typed while the request showed are not played, even those not yet read.
     if (fits && Drawing.RequestShown)
         DeviceDiscardKeys();
+    if (!fits || DrawnScreenLost(screen)) {
+        BlankInTerminalColors();
+        Drawing.DrawnValid = false;
+    }
     Drawing.RequestShown = !fits;
-    werase(stdscr);
     if (fits)
         DrawCells(screen);
     else
