@@ -49,6 +49,9 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # only when a tone plays, and the games play silently without it.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS libasound2)
+# The descriptions of the less common terminals (kitty, alacritty, foot ...), which a
+# player coming in over ssh from one of them needs.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS ncurses-term)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)

@@ -15,6 +15,7 @@ void DeviceBell();
 // Plain text to standard output, for the console before a text mode is set;
 // 0, or the run-time error number of a failed write.
 int DeviceWriteStandardOutput(std::string_view bytes);
+// Standard output is a terminal a screen can be drawn on: a known type that can move its cursor.
 bool DeviceStandardOutputIsTerminal();
 // The rows the terminal shows now, starting it up on first use.
 int DeviceTerminalRows();

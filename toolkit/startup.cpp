@@ -49,7 +49,7 @@ int CheckCommandLine(const CommandLineTexts& texts)
 
 void ShowHelp(const CommandLineTexts& texts)
 {
-    // Piped or redirected, the help is plain text: no screen to switch.
+    // Piped, redirected or on a terminal that cannot show a screen (TERM=dumb), the help is plain text.
     if (texts.HelpOnItsOwnScreen && StandardOutputIsTerminal()) {
         SetTextMode(80);
         ClearRegion();

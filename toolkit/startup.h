@@ -15,7 +15,7 @@ struct CommandLineTexts {
 // less; shows the help text for a lone "?" and the usage text (which ends the
 // run) for anything else. Returns the number of arguments.
 int CheckCommandLine(const CommandLineTexts& texts);
-// The help text; on its own screen only when standard output is the terminal.
+// The help text; on its own screen only when standard output is a terminal that can show one.
 void ShowHelp(const CommandLineTexts& texts);
 // The two usage lines after an empty line, then the end of the run.
 [[noreturn]] void ShowUsage(const CommandLineTexts& texts);

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <csignal>
 #include <deque>
+#include <poll.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -62,11 +63,16 @@ std::vector<TerminalKeyString> TerminalKeyStrings()
     return strings;
 }
 
-// Takes in what the terminal has to give; false when it has gone away.
+// Takes in what the terminal has to give; false when it has gone away. Asks
+// before each read: standard input, when it is the terminal played on, is
+// shared with the shell and so cannot be switched to reads that never block.
 bool ReadWaitingBytes()
 {
     char buffer[256];
     for (;;) {
+        pollfd waiting{TerminalInputDescriptor(), POLLIN, 0};
+        if (const int ready = poll(&waiting, 1, 0); ready <= 0)
+            return ready == 0 || errno == EINTR;
         const ssize_t got = read(TerminalInputDescriptor(), buffer, sizeof buffer);
         if (got > 0) {
             Keys.LastByteAt = MonotonicNanoseconds();

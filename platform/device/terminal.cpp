@@ -3,12 +3,14 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string>
 
 #include <curses.h>
 #include <fcntl.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -19,27 +21,27 @@
 #include "platform/device/signals.h"
 #include "platform/device/terminfo.h"
 #include "platform/errors.h"
+#include "platform/terminal/colors.h"
 #include "platform/terminal/enlarge_request.h"
 #include "platform/terminal/final_screen.h"
-#include "platform/terminal/colors.h"
 
 namespace {
 
 struct TerminalState {
     bool Active = false;
     int Descriptor = -1;       // curses writes here
-    int InputDescriptor = -1;  // the same terminal opened again without blocking, for reading keys
+    int InputDescriptor = -1;  // the same terminal again, for reading keys
     FILE* Stream = nullptr;
     termios Found{};
+    termios Ours{};           // our modes, kept while the terminal is handed to the shell for a stop
+    bool HandedBack = false;  // handed to the shell and not yet taken back
     int ColorCount = 0;
     bool DefaultColors = false;
 };
-    termios Ours{};           // our modes, kept while the terminal is handed to the shell for a stop
-    bool HandedBack = false;  // handed to the shell and not yet taken back
 
 TerminalState Terminal;
 
-[[noreturn]] void EndWithoutTerminal(int errorNumber, const char* why)
+[[noreturn]] void EndWithoutTerminal(int errorNumber, std::string_view why)
 {
     DeviceExit(errorNumber, RunTimeErrorReport(errorNumber, why));
 }
@@ -49,7 +51,60 @@ TerminalState Terminal;
 {
     if (error == ENOMEM)
         EndWithoutTerminal(OutOfMemory, "");
-    EndWithoutTerminal(DeviceNotReady, "terminal type unknown: check TERM");
+    DeviceExit(DeviceNotReady, UnknownTerminalReport());
+}
+
+// The terminal to play on, or what was tried when there is none.
+struct FoundTerminal {
+    int Output = -1;
+    int Input = -1;
+    int Error = 0;        // why the controlling terminal could not be opened
+    std::string Problem;  // empty when found
+};
+
+// Why standard input and output are not one terminal to play on; empty when they are.
+std::string StandardStreamsProblem()
+{
+    struct stat input {};
+    struct stat output {};
+    if (isatty(STDIN_FILENO) != 1)
+        return "standard input is not a terminal";
+    if (isatty(STDOUT_FILENO) != 1)
+        return "standard output is not a terminal";
+    if (fstat(STDIN_FILENO, &input) != 0 || fstat(STDOUT_FILENO, &output) != 0 || input.st_rdev != output.st_rdev)
+        return "standard input and output are different terminals";
+    return "";
+}
+
+// Without a controlling terminal (setsid, su -c) the player's terminal is still
+// standard input and output. They are shared with the shell, so copies are
+// used, and left blocking: the keyboard asks before it reads.
+FoundTerminal StandardStreams(int controllingError)
+{
+    FoundTerminal found{-1, -1, controllingError, StandardStreamsProblem()};
+    if (found.Problem.empty()) {
+        found.Output = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
+        found.Input = fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0);
+        if (found.Output >= 0 && found.Input >= 0)
+            return found;
+        found.Problem = std::string("standard input and output: ") + std::strerror(errno);
+    }
+    found.Problem = std::string("/dev/tty: ") + std::strerror(controllingError) + "; " + found.Problem;
+    return found;
+}
+
+FoundTerminal FindTerminal()
+{
+    FoundTerminal found;
+    found.Output = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    found.Input = open("/dev/tty", O_RDONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+    if (found.Output >= 0 && found.Input >= 0)
+        return found;
+    const int error = errno;
+    for (const int descriptor : {found.Output, found.Input})
+        if (descriptor >= 0)
+            close(descriptor);
+    return StandardStreams(error);
 }
 
 // Colours unless the player asked for none (NO_COLOR set to anything); without them the
@@ -90,6 +145,13 @@ std::optional<TerminalSize> CurrentSize()
     return TerminalSize{size.ws_col, size.ws_row};
 }
 
+// Keypad transmit mode: the keypad then comes as ESC O sequences, which the key
+// decoder knows. Without it tmux hands a pane keypad Enter as a line feed.
+void TransmitKeypad(bool on)
+{
+    WriteAllBytes(Terminal.Descriptor, TerminfoText(on ? "smkx" : "rmkx"));
+}
+
 // The last screen as text on the main screen, where it stays after the program.
 void WriteOutLastScreen()
 {
@@ -98,7 +160,8 @@ void WriteOutLastScreen()
         return;
     if (!UsesAlternateScreen())
         WriteAllBytes(Terminal.Descriptor, TerminfoText("clear"));  // what curses left there is written again from the top
-    WriteAllBytes(Terminal.Descriptor, FinalScreenText(*screen, LocaleIsUtf8(), Terminal.ColorCount));
+    const int columns = CurrentSize().value_or(TerminalSize{}).Columns;  // 0: rows as they are
+    WriteAllBytes(Terminal.Descriptor, FinalScreenText(*screen, LocaleIsUtf8(), Terminal.ColorCount, columns));
 }
 
 }  // namespace
@@ -109,18 +172,22 @@ void StartTerminal()
         return;
     WatchSignals();
     LocaleIsUtf8();  // curses takes the character set at start-up
-    Terminal.Descriptor = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-    Terminal.InputDescriptor = open("/dev/tty", O_RDONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
-    if (Terminal.Descriptor < 0 || Terminal.InputDescriptor < 0)
-        EndWithoutTerminal(ErrorNumberFor(errno, false), "no terminal to play on");
+    const FoundTerminal found = FindTerminal();
+    if (!found.Problem.empty())
+        EndWithoutTerminal(ErrorNumberFor(found.Error, false), "no terminal to play on: " + found.Problem);
+    Terminal.Descriptor = found.Output;
+    Terminal.InputDescriptor = found.Input;
     tcgetattr(Terminal.Descriptor, &Terminal.Found);
-    if (const char* reason = UnusableTerminal(Terminal.Descriptor))
-        EndWithoutTerminal(DeviceNotReady, reason);
     errno = 0;
     Terminal.Stream = fdopen(Terminal.Descriptor, "r+");
     use_tioctl(TRUE);  // the terminal's real size, not a stale LINES or COLUMNS
+    // The terminal's description is read here, once; what it lacks is asked of it after.
     if (Terminal.Stream == nullptr || newterm(nullptr, Terminal.Stream, Terminal.Stream) == nullptr)
         EndWithoutCurses(errno);
+    if (!TerminalCanMoveCursor()) {
+        endwin();
+        EndWithoutTerminal(DeviceNotReady, "the terminal cannot move its cursor");
+    }
     Terminal.Active = true;
     cbreak();
     noecho();
@@ -132,6 +199,7 @@ void StartTerminal()
     typeahead(-1);
     StartColors();
     AllowEveryControlKey();
+    TransmitKeypad(true);
 }
 
 bool TerminalActive()
@@ -149,13 +217,6 @@ void DiscardTerminalInput()
     if (Terminal.Active) {
         tcflush(Terminal.InputDescriptor, TCIFLUSH);
         return;
-// Keypad transmit mode: the keypad then comes as ESC O sequences, which the key
-// decoder knows. Without it tmux hands a pane keypad Enter as a line feed.
-void TransmitKeypad(bool on)
-{
-    WriteAllBytes(Terminal.Descriptor, TerminfoText(on ? "smkx" : "rmkx"));
-}
-
     }
     // Not taken over yet: keys typed before the program started are typed-ahead keys too.
     const int descriptor = open("/dev/tty", O_RDONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
@@ -175,10 +236,14 @@ bool TerminalHasDefaultColors()
     return Terminal.DefaultColors;
 }
 
+// The keypad mode goes out while our modes still hold: nothing is written to
+// the terminal in the shell's, where a Ctrl-S would stop the write for good.
 void SuspendTerminal()
 {
-    if (!Terminal.Active)
+    if (!Terminal.Active || Terminal.HandedBack)
         return;
+    tcgetattr(Terminal.Descriptor, &Terminal.Ours);
+    TransmitKeypad(false);
     endwin();
     tcsetattr(Terminal.Descriptor, TCSANOW, &Terminal.Found);
     Terminal.HandedBack = true;
@@ -217,20 +282,15 @@ void RedrawTerminal()
 // for good. So curses leaves with our modes as its "shell mode".
 void RestoreTerminal()
 {
-    if (!Terminal.Active || Terminal.HandedBack)
-    TransmitKeypad(true);
+    if (!Terminal.Active)
         return;
     Terminal.Active = false;
+    if (Terminal.HandedBack)
+        return;  // ended while stopped: the terminal is the shell's, already as found
+    TransmitKeypad(false);
     curs_set(1);
     def_shell_mode();
     endwin();
     WriteOutLastScreen();
     tcsetattr(Terminal.Descriptor, TCSANOW, &Terminal.Found);
 }
-    tcgetattr(Terminal.Descriptor, &Terminal.Ours);
-    TransmitKeypad(false);
-    if (Terminal.HandedBack)
-        return;  // ended while stopped: the terminal is the shell's, already as found
-    TransmitKeypad(false);
-// The keypad mode goes out while our modes still hold: nothing is written to
-// the terminal in the shell's, where a Ctrl-S would stop the write for good.

@@ -1,7 +1,11 @@
 #include "platform/device/terminfo.h"
 
+#include <cstdlib>
+
 #include <curses.h>
 #include <term.h>
+
+#include "platform/errors.h"
 
 namespace {
 
@@ -20,14 +24,31 @@ bool HasCapability(const char* text)
 
 }  // namespace
 
-const char* UnusableTerminal(int descriptor)
+std::string UnknownTerminalReport()
+{
+    const char* type = std::getenv("TERM");
+    if (type == nullptr || *type == '\0')
+        return "TERM names no terminal type: run with TERM=xterm-256color";
+    std::string shown = type;
+    for (char& c : shown)
+        if (static_cast<unsigned char>(c) < 32 || c == 127)
+            c = '?';  // the report goes to the terminal: TERM's bytes must not drive it
+    return "the terminal type \"" + shown + "\" is not known here: install ncurses-term, or run with TERM=xterm-256color";
+}
+
+bool TerminalCanMoveCursor()
+{
+    return HasCapability(tigetstr("cup"));
+}
+
+bool TerminalCanShowScreen(int descriptor)
 {
     int status = 0;
     if (setupterm(nullptr, descriptor, &status) != OK)
-        return "terminal type unknown: check TERM";
-    const bool addressable = HasCapability(tigetstr("cup"));
+        return false;
+    const bool addressable = TerminalCanMoveCursor();
     del_curterm(cur_term);
-    return addressable ? nullptr : "the terminal cannot move its cursor";
+    return addressable;
 }
 
 bool UsesAlternateScreen()

@@ -1,11 +1,15 @@
 #pragma once
 // What the terminal description says about the terminal, apart from curses.
+#include <optional>
 #include <string>
 
-// Why the terminal on this descriptor cannot be played on (unknown type, no
-// cursor addressing), or none. Asked before curses starts, which would leave
-// memory behind on failure.
-const char* UnusableTerminal(int descriptor);
+// Whether the terminal curses started on can place its cursor: a game needs it.
+bool TerminalCanMoveCursor();
+// Whether the terminal on this descriptor is one curses knows and that can place its cursor,
+// asked without starting curses (for a help text that wants a screen of its own).
+bool TerminalCanShowScreen(int descriptor);
+// The report for a TERM this system has no description of: it names the value and the ways out.
+std::string UnknownTerminalReport();
 // Whether curses switches to a screen of its own, leaving the main one untouched.
 bool UsesAlternateScreen();
 // A capability's text as the terminal takes it, padding applied; empty when it has none.

@@ -2,6 +2,7 @@
 
 #include "colors.h"
 #include "glyphs.h"
+#include "word_breaks.h"
 
 namespace {
 
@@ -39,12 +40,22 @@ int LastCellToWrite(const ScreenModel& screen, int row)
     return column;
 }
 
-void AppendRow(std::string& text, const ScreenModel& screen, int row, bool utf8, int colorCount)
+// The row's codes as the line breaker reads them: a blank glyph is a blank.
+std::string RowCodes(const ScreenModel& screen, int row, int last)
+{
+    std::string codes;
+    for (int column = 1; column <= last; ++column) {
+        const unsigned char code = screen.Cells[row - 1][column - 1].Code;
+        codes.push_back(IsBlankGlyph(code) ? ' ' : static_cast<char>(code));
+    }
+    return codes;
+}
+
+void AppendPiece(std::string& text, const ScreenModel& screen, int row, LinePiece piece, bool utf8, int colorCount)
 {
     const TerminalColors plain;
     TerminalColors current;
-    const int last = LastCellToWrite(screen, row);
-    for (int column = 1; column <= last; ++column) {
+    for (int column = piece.Start + 1; column <= piece.Start + piece.Length; ++column) {
         const Cell& cell = screen.Cells[row - 1][column - 1];
         const TerminalColors wanted = TerminalColorsFor(cell.Colors, colorCount);
         if (wanted != current)
@@ -60,13 +71,21 @@ void AppendRow(std::string& text, const ScreenModel& screen, int row, bool utf8,
     text += "\r\n";
 }
 
+// A row wider than the terminal goes on as many lines as it needs, broken between words.
+void AppendRow(std::string& text, const ScreenModel& screen, int row, bool utf8, int colorCount, int columns)
+{
+    const std::string codes = RowCodes(screen, row, LastCellToWrite(screen, row));
+    for (const LinePiece& piece : PiecesBetweenWords(codes, columns))
+        AppendPiece(text, screen, row, piece, utf8, colorCount);
+}
+
 }  // namespace
 
-std::string FinalScreenText(const ScreenModel& screen, bool utf8, int terminalColorCount)
+std::string FinalScreenText(const ScreenModel& screen, bool utf8, int terminalColorCount, int terminalColumns)
 {
     std::string text;
     const int lastRow = LastRowToWrite(screen);
     for (int row = 1; row <= lastRow; ++row)
-        AppendRow(text, screen, row, utf8, terminalColorCount);
+        AppendRow(text, screen, row, utf8, terminalColorCount, terminalColumns);
     return text;
 }

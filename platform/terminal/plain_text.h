@@ -6,4 +6,5 @@
 #include <string_view>
 
 // codes: code page 437 bytes with LF line ends. utf8: glyphs as UTF-8, else ASCII stand-ins.
-std::string PlainTerminalText(std::string_view codes, bool utf8);
+// A line wider than terminalColumns is broken between words (0: lines as they are).
+std::string PlainTerminalText(std::string_view codes, bool utf8, int terminalColumns);

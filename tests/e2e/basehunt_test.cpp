@@ -309,7 +309,7 @@ TEST(Basehunt, TheSecondGamesTopIsTheFirstGamesScoreAndEscEndsWithTheSummary)
     EXPECT_TRUE(TerminalModesRestored(play.Session, difference)) << difference;
 }
 
-TEST(Basehunt, OnFortyColumnsTheWholeSummaryLineIsLeftOnTheTerminal)
+TEST(Basehunt, OnFortyColumnsTheWholeSummaryLineIsLeftOnTheTerminalBrokenBetweenWords)
 {
     Play play;
     SessionOptions options;
@@ -321,14 +321,15 @@ TEST(Basehunt, OnFortyColumnsTheWholeSummaryLineIsLeftOnTheTerminal)
     int exitCode = -1;
     ASSERT_TRUE(EndRun(play, exitCode));
     EXPECT_EQ(exitCode, 0);
-    // Sixty characters: the terminal wraps them after the fortieth. (Where they stand
-    // depends on the emulator: libvterm keeps one saved cursor for both screens.)
+    // Sixty characters: ELAPSED and its time go on the next row whole. (Where they
+    // stand depends on the emulator: libvterm keeps one saved cursor for both screens.)
     int row = 1;
     while (row < 25 && RowText(play.Session, row).rfind(" DATE: ", 0) != 0)
         ++row;
-    const std::string summary = RowText(play.Session, row) + TrimmedRight(RowText(play.Session, row + 1));
-    const std::regex line(R"( DATE: \w{3}-\d{1,2}-\w+-\d{4} \d\d:\d\d:\d\d   ELAPSED: \d\d:\d\d:\d\d\.\d\d)");
-    EXPECT_TRUE(std::regex_match(summary, line)) << ScreenText(play.Session);
+    const std::regex date(R"( DATE: \w{3}-\d{1,2}-\w+-\d{4} \d\d:\d\d:\d\d)");
+    EXPECT_TRUE(std::regex_match(Row(play.Session, row), date)) << ScreenText(play.Session);
+    const std::regex elapsed(R"(ELAPSED: \d\d:\d\d:\d\d\.\d\d)");
+    EXPECT_TRUE(std::regex_match(Row(play.Session, row + 1), elapsed)) << ScreenText(play.Session);
     EXPECT_EQ(CursorRow(play.Session), row + 2);
 }
 

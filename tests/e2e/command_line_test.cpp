@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,26 @@ const std::vector<std::string> TablerunHelp = {
     "TABLERUN teaches the multiplication table as a simple game.",
     "You have to answer to  5 tasks as quickly as you can.",
     "Scores will be stored to a tablerun.sta statistics file on default device.",
+};
+
+const std::vector<std::string> BasehuntHelp = {
+    "",
+    "BASEHUNT (Ver 1.2)",
+    "",
+    "Basehunt is an educational variation of the good old number guessing game.",
+    "In this variation the hidden number can be a hexadecimal ranging from 100 to",
+    "FFF.",
+    "",
+    "You can also play in other number bases. The bases available are 2, 8, 10 and",
+    "16. Choosing 10 gives you the original easy version of the game.",
+    "",
+    "Scoring: Initially you have 400 points. For each guess you loose 10 points",
+    "and for each second elapsed you loose one point. So you have to be both",
+    "rational and fast.",
+    "",
+    "Review: Hexadecimal means a number in base 16. E.g. C7B (or c7b) is 3195 in",
+    "decimal (12*256 + 7*16 + 11). To teach you non-decimal numbers, the program",
+    "shows your each guess also in decimal.",
 };
 
 std::vector<std::string> UsageOf(const std::string& name)
@@ -115,50 +136,76 @@ TEST(CommandLine, BasehuntHelpIsYellowOnBlack)
     int code = -1;
     ASSERT_TRUE(WaitForExit(run.Session, code));
     EXPECT_EQ(code, 0);
-    const std::vector<std::string> help = {
-        "BASEHUNT (Ver 1.2)",
-        "",
-        "Basehunt is an educational variation of the good old number guessing game.",
-        "In this variation the hidden number can be a hexadecimal ranging from 100 to",
-        "FFF.",
-    };
-    ExpectRows(run.Session, 2, help, "the help text");
+    ExpectRows(run.Session, 1, BasehuntHelp, "the help text");
     for (int column : {1, 18}) {
         const ScreenCell cell = CellAt(run.Session, column, 2);
         EXPECT_EQ(cell.Foreground, TerminalYellow) << "column " << column;
         EXPECT_EQ(cell.Background, TerminalBlack) << "column " << column;
     }
-    EXPECT_EQ(Row(run.Session, 17), "shows your each guess also in decimal.");
 }
 
-TEST(CommandLine, BasehuntHelpOnFortyColumnsIsWrappedByTheTerminalNotCut)
+TEST(CommandLine, BasehuntHelpIsPlainTextOnATerminalThatCannotShowItsScreenAndIntoAPipe)
 {
-    SessionOptions options = WithArguments({"?"});
-    options.Columns = 40;
-    options.Rows = 30;  // the wrapped help and the line below it fit without scrolling
-    SessionScope run(StartSession(ProgramPath("basehunt"), options));
-    int code = -1;
-    ASSERT_TRUE(WaitForExit(run.Session, code));
-    EXPECT_EQ(code, 0);
-    const char* const help[] = {
-        "BASEHUNT (Ver 1.2)",
-        "Basehunt is an educational variation of the good old number guessing game.",
-        "In this variation the hidden number can be a hexadecimal ranging from 100 to",
-        "FFF.",
-        "You can also play in other number bases. The bases available are 2, 8, 10 and",
-        "16. Choosing 10 gives you the original easy version of the game.",
-        "Scoring: Initially you have 400 points. For each guess you loose 10 points",
-        "and for each second elapsed you loose one point. So you have to be both",
-        "rational and fast.",
-        "Review: Hexadecimal means a number in base 16. E.g. C7B (or c7b) is 3195 in",
-        "decimal (12*256 + 7*16 + 11). To teach you non-decimal numbers, the program",
-        "shows your each guess also in decimal.",
+    const struct {
+        const char* Why;
+        const char* Term;
+        std::vector<std::string> Arguments;  // for the shell; none: basehunt itself with "?"
+    } cases[] = {
+        {"TERM=dumb", "dumb", {}},
+        {"an unknown terminal type", "xterm-unknown-thing", {}},
+        {"a pipe", "xterm-256color", {"-c", "{ \"$0\" '?'; echo \"exit $?\"; } | cat", ProgramPath("basehunt")}},
     };
-    const std::string screen = RowsRunTogether(run.Session);
-    for (const char* line : help)
-        EXPECT_NE(screen.find(line), std::string::npos) << line << "\n" << ScreenText(run.Session);
-    EXPECT_EQ(Row(run.Session, 25), "shows your each guess also in decimal.") << ScreenText(run.Session);
-    EXPECT_EQ(CursorRow(run.Session), 26);
+    for (const auto& c : cases) {
+        SessionOptions options = WithArguments(c.Arguments.empty() ? std::vector<std::string>{"?"} : c.Arguments);
+        options.Term = c.Term;
+        SessionScope run(StartSession(c.Arguments.empty() ? ProgramPath("basehunt") : "/bin/sh", options));
+        int code = -1;
+        ASSERT_TRUE(WaitForExit(run.Session, code)) << c.Why << "\n" << ScreenText(run.Session);
+        EXPECT_EQ(code, 0) << c.Why << "\n" << ScreenText(run.Session);
+        ExpectRows(run.Session, 1, BasehuntHelp, c.Why);
+        const int after = static_cast<int>(BasehuntHelp.size()) + 1;
+        EXPECT_EQ(Row(run.Session, after), c.Arguments.empty() ? "" : "exit 0") << c.Why;
+        EXPECT_EQ(CellAt(run.Session, 1, 2).Foreground, -1) << c.Why << ": in the terminal's own colours";
+    }
+}
+
+// The words of some lines, in order: a word cut at a row's end reads as two.
+std::vector<std::string> WordsOf(const std::string& text)
+{
+    std::istringstream stream(text);
+    return {std::istream_iterator<std::string>(stream), std::istream_iterator<std::string>()};
+}
+
+TEST(CommandLine, HelpOnFortyColumnsBreaksBetweenWords)
+{
+    const struct {
+        const char* Program;
+        const char* Term;
+        const std::vector<std::string>& Help;
+    } cases[] = {
+        {"basehunt", "xterm-256color", BasehuntHelp},  // its own screen, left behind as text
+        {"basehunt", "dumb", BasehuntHelp},            // plain text
+        {"tablerun", "xterm-256color", TablerunHelp},
+    };
+    for (const auto& c : cases) {
+        SessionOptions options = WithArguments({"?"});
+        options.Columns = 40;
+        options.Rows = 40;  // the broken help and the line below it fit without scrolling
+        options.Term = c.Term;
+        SessionScope run(StartSession(ProgramPath(c.Program), options));
+        const std::string label = std::string(c.Program) + " on " + c.Term;
+        int code = -1;
+        ASSERT_TRUE(WaitForExit(run.Session, code)) << label;
+        EXPECT_EQ(code, 0) << label;
+        std::string help;
+        for (const std::string& line : c.Help)
+            help += line + "\n";
+        EXPECT_EQ(WordsOf(ScreenText(run.Session)), WordsOf(help)) << label << "\n" << ScreenText(run.Session);
+        int lastRow = 40;
+        while (lastRow > 1 && Row(run.Session, lastRow).empty())
+            --lastRow;
+        EXPECT_EQ(CursorRow(run.Session), lastRow + 1) << label << ": below the help";
+    }
 }
 
 TEST(CommandLine, AnArgumentHoldingControlSequencesNeverReachesTheTerminal)

@@ -268,6 +268,8 @@ std::vector<std::string> ChildEnvironment(const SessionOptions& options, const s
                           "verify_asan_link_order=0");
     if (const char* ubsan = std::getenv("UBSAN_OPTIONS"))
         environment.push_back(std::string("UBSAN_OPTIONS=") + ubsan);
+    if (const char* lsan = std::getenv("LSAN_OPTIONS"))
+        environment.push_back(std::string("LSAN_OPTIONS=") + lsan);
     if (!options.FakeTime.empty()) {
         environment.push_back(std::string("LD_PRELOAD=") + FakeTimeLibrary);
         // The monotonic clock stays faked too: libfaketime 0.9.10 fails absolute
@@ -359,6 +361,20 @@ bool OpenPty(TerminalSession* s, const SessionOptions& options)
     return !options.RunAsNobody || fchown(s->Slave, Nobody, Nobody) == 0;
 }
 
+// The pty as the child's standard streams: as login_tty does, but without making it the
+// controlling terminal when it is not to be one (dup2 never makes it one; opening it would).
+int AttachTerminal(int slave, bool controlling)
+{
+    if (controlling)
+        return login_tty(slave);
+    if (setsid() < 0)
+        return -1;
+    for (int descriptor : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
+        if (dup2(slave, descriptor) < 0)
+            return -1;
+    return close(slave);
+}
+
 bool Fork(TerminalSession* s, const std::string& program, const SessionOptions& options)
 {
     std::vector<std::string> argumentTexts = ChildArguments(program, options);
@@ -369,7 +385,7 @@ bool Fork(TerminalSession* s, const std::string& program, const SessionOptions& 
     if (s->Child < 0)
         return false;
     if (s->Child == 0) {
-        if (login_tty(dup(s->Slave)) != 0)
+        if (AttachTerminal(dup(s->Slave), options.ControllingTerminal) != 0)
             _exit(126);
         RunChild(options, s->Directory, arguments, environment);
     }

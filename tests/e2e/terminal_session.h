@@ -18,6 +18,9 @@ struct SessionOptions {
     bool RunAsNobody = false;  // drop root through setpriv
     int NobodysGroup = -1;     // a supplementary group for nobody, e.g. a group sharing a file
     bool StandardInputIsTerminal = true;
+    // false: the pty is only standard input, output and error, in a session of its
+    // own with no controlling terminal, as after setsid or su -c.
+    bool ControllingTerminal = true;
 };
 
 struct ScreenCell {

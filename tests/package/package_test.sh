@@ -39,6 +39,7 @@ if grep -q libasound <<<"$depends"; then
     fail "libasound is a dependency: $depends"
 fi
 dpkg-deb -f "$package" Recommends | grep -q libasound2 || fail "libasound2 is not recommended"
+dpkg-deb -f "$package" Suggests | grep -qw ncurses-term || fail "ncurses-term is not suggested"
 
 if command -v lintian >/dev/null; then
     if ! report=$(lintian --fail-on error,warning "$package" 2>&1); then
