@@ -37,6 +37,7 @@ struct DrawingState {
     bool GlyphsReady = false;
     wchar_t Glyphs[256] = {};
     bool RequestShown = false;  // the terminal was too small at the last drawing
+    bool CursorHidden = false;  // by the request; the terminal shows it from the start
 };
 
 DrawingState Drawing;
@@ -124,7 +125,9 @@ void DrawCells(const ScreenModel& screen)
     Drawing.DrawnLines = LINES;
     Drawing.DrawnCols = COLS;
     wmove(stdscr, screen.CursorRow - 1, screen.CursorColumn - 1);
-    curs_set(1);
+    if (Drawing.CursorHidden)
+        curs_set(1);
+    Drawing.CursorHidden = false;
 }
 
 // Whether curses' screen no longer holds the model as last drawn.
@@ -142,6 +145,7 @@ void DrawEnlargeRequest(const ScreenModel& screen)
         mvwaddnstr(stdscr, row, 0, lines[row].c_str(), COLS);
     wattr_set(stdscr, A_NORMAL, 0, nullptr);
     curs_set(0);
+    Drawing.CursorHidden = true;
 }
 
 bool Fits(const ScreenModel& screen)
