@@ -7,11 +7,6 @@ enum PcColor {
     Yellow = 14, White = 15,
 };
 
-// The games' normal colours, which most of their screens are written in: the terminal is told
-// they are its usual ones, so that text in them costs no colour changes.
-constexpr int NormalForeground = Yellow;
-constexpr int NormalBackground = Black;
-
 // Colours 8 to 15 are 0 to 7 made bright.
 constexpr int BrightColors = 8;
 // Added to a foreground colour: the text blinks.

@@ -70,8 +70,8 @@ void ShowUsage(const CommandLineTexts& texts)
 
 void NormalColors()
 {
-    SetForeground(NormalForeground);
-    SetBackground(NormalBackground);
+    SetForeground(Yellow);
+    SetBackground(Black);
 }
 
 void HighlightColors()

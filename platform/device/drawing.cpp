@@ -1,7 +1,6 @@
 #include "platform/device/drawing.h"
 
 #include <algorithm>
-#include <vector>
 
 #include <curses.h>
 
@@ -52,21 +51,15 @@ void PrepareGlyphs()
     Drawing.GlyphsReady = true;
 }
 
-// Pair 0 is the games' normal colours where the terminal has default colours of its own, and
-// those, -1, get a pair like any other; elsewhere pair 0 is the terminal's colours and -1 stands
-// for light grey on black.
+// Pair 0 is the terminal's default colours (or light grey on black where it has none of its own).
 short PairFor(int foreground, int background)
 {
-    if (TerminalColorCount() == 0)
-        return 0;
-    if (TerminalHasDefaultColors()) {
-        const TerminalColors normal = NormalTerminalColors(TerminalColorCount());
-        if (foreground == normal.Foreground && background == normal.Background)
-            return 0;
-    } else {
+    if (!TerminalHasDefaultColors()) {
         foreground = foreground < 0 ? LightGrey : foreground;
         background = background < 0 ? Black : background;
     }
+    if ((foreground < 0 && background < 0) || TerminalColorCount() == 0)
+        return 0;
     short& pair = Drawing.Pairs[foreground + 1][background + 1];
     if (pair == 0 && Drawing.PairsMade + 1 < COLOR_PAIRS) {
         pair = static_cast<short>(++Drawing.PairsMade);
@@ -89,17 +82,6 @@ cchar_t CellToDraw(const Cell& cell)
     cchar_t drawn{};
     setcchar(&drawn, text, attributes, PairFor(colors.Foreground, colors.Background), nullptr);
     return drawn;
-}
-
-// The whole terminal blank in its own colours, as where the model does not reach it stays. Not
-// curses' window background: with one, curses resets to it after every update, and an echoed
-// key would cost colour changes around it.
-void BlankInTerminalColors()
-{
-    const cchar_t blank = CellToDraw(Cell{});
-    const std::vector<cchar_t> row(static_cast<std::size_t>(COLS), blank);
-    for (int r = 0; r < LINES; ++r)
-        mvwadd_wchnstr(stdscr, r, 0, row.data(), COLS);
 }
 
 bool SameCell(const Cell& a, const Cell& b)
@@ -140,10 +122,8 @@ bool DrawnScreenLost(const ScreenModel& screen)
 void DrawEnlargeRequest(const ScreenModel& screen)
 {
     const std::vector<std::string> lines = EnlargeRequestLines({screen.Columns, screen.RowsUsed}, {COLS, LINES});
-    wattr_set(stdscr, A_NORMAL, PairFor(-1, -1), nullptr);
     for (int row = 0; row < std::min(static_cast<int>(lines.size()), LINES); ++row)
         mvwaddnstr(stdscr, row, 0, lines[row].c_str(), COLS);
-    wattr_set(stdscr, A_NORMAL, 0, nullptr);
     curs_set(0);
     Drawing.CursorHidden = true;
 }
@@ -164,7 +144,7 @@ void DrawScreen(const ScreenModel& screen)
     if (fits && Drawing.RequestShown)
         DeviceDiscardKeys();
     if (!fits || DrawnScreenLost(screen)) {
-        BlankInTerminalColors();
+        werase(stdscr);
         Drawing.DrawnValid = false;
     }
     Drawing.RequestShown = !fits;

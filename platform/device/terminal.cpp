@@ -21,7 +21,6 @@
 #include "platform/device/signals.h"
 #include "platform/device/terminfo.h"
 #include "platform/errors.h"
-#include "platform/terminal/colors.h"
 #include "platform/terminal/enlarge_request.h"
 #include "platform/terminal/final_screen.h"
 
@@ -115,10 +114,7 @@ void StartColors()
     if ((noColor != nullptr && *noColor != '\0') || !has_colors() || start_color() == ERR)
         return;
     Terminal.ColorCount = COLORS;
-    // The games' normal colours become curses' pair 0, so that text in them goes out with no
-    // colour changes; the terminal's own colours, -1, stay available as a pair of their own.
-    const TerminalColors normal = NormalTerminalColors(COLORS);
-    Terminal.DefaultColors = assume_default_colors(normal.Foreground, normal.Background) == OK;
+    Terminal.DefaultColors = use_default_colors() == OK;
 }
 
 // Flow control off, so that Ctrl-S and Ctrl-Q reach the program, and no quit

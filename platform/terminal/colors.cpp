@@ -26,11 +26,6 @@ TerminalColors TerminalColorsFor(CellColors colors, int terminalColorCount)
     return shown;
 }
 
-TerminalColors NormalTerminalColors(int terminalColorCount)
-{
-    return TerminalColorsFor(CellColors{NormalForeground, NormalBackground, false}, terminalColorCount);
-}
-
 std::string SelectGraphicRendition(const TerminalColors& colors)
 {
     std::string sequence = "\x1b[0";

@@ -26,7 +26,5 @@ inline bool operator==(const TerminalColors& a, const TerminalColors& b)
 int TerminalColorFor(int pcColor);
 // How a cell's colours show on a terminal with this many colours (0 for none, as under NO_COLOR).
 TerminalColors TerminalColorsFor(CellColors colors, int terminalColorCount);
-// How the games' normal colours show: the pair curses is told is the terminal's usual one.
-TerminalColors NormalTerminalColors(int terminalColorCount);
 // The escape sequence that selects these colours from a reset state.
 std::string SelectGraphicRendition(const TerminalColors& colors);
