@@ -28,9 +28,9 @@ struct DrawingState {
     // changed; not valid after a size change, a mode change or the enlarge request.
     Cell Drawn[ScreenRows][ScreenMaxColumns];
     bool DrawnValid = false;
-    int DrawnColumns = 0;  // the model's mode when drawn
-    int DrawnLines = 0;    // the terminal's size when drawn
-    int DrawnCols = 0;
+    int DrawnModeColumns = 0;  // the model's mode when drawn
+    int DrawnTerminalRows = 0;    // the terminal's size when drawn
+    int DrawnTerminalColumns = 0;
     short Pairs[ForegroundChoices][BackgroundChoices] = {};
     int PairsMade = 0;
     bool GlyphsReady = false;
@@ -103,9 +103,9 @@ void DrawCells(const ScreenModel& screen)
         }
     }
     Drawing.DrawnValid = true;
-    Drawing.DrawnColumns = screen.Columns;
-    Drawing.DrawnLines = LINES;
-    Drawing.DrawnCols = COLS;
+    Drawing.DrawnModeColumns = screen.Columns;
+    Drawing.DrawnTerminalRows = LINES;
+    Drawing.DrawnTerminalColumns = COLS;
     wmove(stdscr, screen.CursorRow - 1, screen.CursorColumn - 1);
     if (Drawing.CursorHidden)
         curs_set(1);
@@ -115,8 +115,8 @@ void DrawCells(const ScreenModel& screen)
 // Whether curses' screen no longer holds the model as last drawn.
 bool DrawnScreenLost(const ScreenModel& screen)
 {
-    return !Drawing.DrawnValid || Drawing.RequestShown || Drawing.DrawnColumns != screen.Columns ||
-           Drawing.DrawnLines != LINES || Drawing.DrawnCols != COLS;
+    return !Drawing.DrawnValid || Drawing.RequestShown || Drawing.DrawnModeColumns != screen.Columns ||
+           Drawing.DrawnTerminalRows != LINES || Drawing.DrawnTerminalColumns != COLS;
 }
 
 void DrawEnlargeRequest(const ScreenModel& screen)
