@@ -13,16 +13,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Whether the process has the file open: it is loading it.
-bool HasOpen(int process, const fs::path& file)
-{
-    std::error_code error;
-    for (const fs::directory_entry& entry : fs::directory_iterator("/proc/" + std::to_string(process) + "/fd", error))
-        if (fs::read_symlink(entry.path(), error) == file)
-            return true;
-    return false;
-}
-
 struct EndOfLoad {
     const char* Name;
     const char* Keys;  // typed during the load, or none
@@ -46,9 +36,9 @@ TEST(SlowLoad, CtrlCAHangUpOrATerminationEndTheRunWhileTheFileLoads)
         options.WorkingDirectory = directory.Path;
         options.Environment = {std::string("LD_PRELOAD=") + SLOW_STATISTICS_SHIM_PATH};
         SessionScope run(StartSession(ProgramPath("tablerun"), options));
-        for (int look = 0; look < 1000 && !HasOpen(ChildProcessId(run.Session), file); ++look)
+        for (int look = 0; look < 1000 && !ProcessHasOpen(ChildProcessId(run.Session), file); ++look)
             usleep(10000);
-        ASSERT_TRUE(HasOpen(ChildProcessId(run.Session), file)) << "the load has begun";
+        ASSERT_TRUE(ProcessHasOpen(ChildProcessId(run.Session), file)) << "the load has begun";
         if (c.Keys != nullptr)
             SendKeys(run.Session, c.Keys);
         else

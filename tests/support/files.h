@@ -47,6 +47,16 @@ inline std::size_t EntriesIn(const std::filesystem::path& directory)
     return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(directory), {}));
 }
 
+// Whether the process has the file open: a run that waits for its lock, or is loading it.
+inline bool ProcessHasOpen(int process, const std::filesystem::path& file)
+{
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/" + std::to_string(process) + "/fd", error))
+        if (std::filesystem::read_symlink(entry.path(), error) == file)
+            return true;
+    return false;
+}
+
 inline bool DropToNobody()
 {
     return setgroups(0, nullptr) == 0 && setgid(65534) == 0 && setuid(65534) == 0;

@@ -343,15 +343,6 @@ TEST_F(TextFileSaving, ReadingSharesTheFileAndSavingHoldsItAlone)
     EXPECT_EQ(LockSeenFromOutside(In("shared")), F_UNLCK);
 }
 
-// Whether the process has the file open: a save that waits for the lock holds the file it opened.
-bool HasOpen(pid_t process, const fs::path& file)
-{
-    std::error_code error;
-    for (const fs::directory_entry& entry : fs::directory_iterator("/proc/" + std::to_string(process) + "/fd", error))
-        if (fs::read_symlink(entry.path(), error) == file)
-            return true;
-    return false;
-}
 
 TEST_F(TextFileSaving, ASaveThatWaitedForTheLockReadsWhatTheSaveBeforeItWrote)
 {
@@ -368,8 +359,10 @@ TEST_F(TextFileSaving, ASaveThatWaitedForTheLockReadsWhatTheSaveBeforeItWrote)
         _exit(wrote ? 0 : 1);
     }
     close(fds[1]);
-    while (!HasOpen(later, In("shared")))
+    // The later save holds the file it waits to lock.
+    for (int look = 0; look < 10000 && !ProcessHasOpen(later, In("shared")); ++look)
         usleep(1000);
+    ASSERT_TRUE(ProcessHasOpen(later, In("shared")));
     // The earlier save puts a new file in place of the one the later save is waiting on.
     ASSERT_EQ(ReplaceContent(*earlier, "second\r\n").ErrorNumber, 0);
     CloseFile(*earlier);
