@@ -41,8 +41,7 @@ void PlayOneGame(DrillState& drill)
     ShowGameTime(drill.GameTime);
     CatchUpWithFile(drill.StatisticsFileName, drill.AllTime);
     Statistics& shown = drill.AllTime.Shown;
-    if (const std::optional<HallEntry> entry = UpdateHallOfFame(shown.Hall, drill.GameTime, shown.GamesPlayed))
-        drill.AllTime.NewEntries.push_back(*entry);
+    UpdateHallOfFame(shown.Hall, drill.GameTime, shown.GamesPlayed, drill.AllTime.NewEntries);
 }
 
 }  // namespace

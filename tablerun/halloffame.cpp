@@ -80,12 +80,15 @@ void InsertEntry(HallTable& hall, int place, const HallEntry& entry)
     hall[place - 1] = entry;
 }
 
-std::optional<HallEntry> UpdateHallOfFame(HallTable& hall, double gameTime, double gamesPlayed)
+std::optional<HallEntry> UpdateHallOfFame(HallTable& hall, double gameTime, double gamesPlayed,
+                                          std::vector<HallEntry>& entriesToSave)
 {
     const std::optional<int> place = PlaceFor(hall, gameTime);
     std::optional<HallEntry> entry;
-    if (place)
+    if (place) {
         entry = EnterTime(hall, *place, gameTime);
+        entriesToSave.push_back(*entry);
+    }
     ShowHallOfFame(hall, place, gamesPlayed);
     return entry;
 }

@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 constexpr int HallSize = 15;
 constexpr double EmptyTime = 1e10;  // the time of an empty place
@@ -26,8 +27,10 @@ std::optional<int> PlaceFor(const HallTable& hall, double time);
 // Puts the entry at place; the entries from there move down one and the last one drops out.
 void InsertEntry(HallTable& hall, int place, const HallEntry& entry);
 // Enters a qualifying time with the player's name and shows the table with the games-played
-// line. Returns the entry made, if the time earned a place.
-std::optional<HallEntry> UpdateHallOfFame(HallTable& hall, double gameTime, double gamesPlayed);
+// line. The entry made goes into the table and into entriesToSave in one step, before the table
+// waits for Enter, so that a run ended at that prompt saves it too. Returns the entry, if any.
+std::optional<HallEntry> UpdateHallOfFame(HallTable& hall, double gameTime, double gamesPlayed,
+                                          std::vector<HallEntry>& entriesToSave);
 // Prompts until a name of 2 to 20 characters is typed, and returns it as typed.
 std::string ReadPlayerName();
 // Three rising tones for a place in the table.

@@ -200,6 +200,32 @@ TEST_F(SharedHallFile, TheHallOfFameAfterAGameShowsWhatOtherRunsSavedMeanwhile)
     EXPECT_NE(table.find("GAME PLAYED 43 TIMES"), std::string::npos) << table;
 }
 
+TEST_F(SharedHallFile, AHangUpAtTheHallOfFamePromptKeepsTheNewEntryAfterAnotherRunSaved)
+{
+    WriteBytes(Statistics(), CorpusFile("played.sta"));  // 41 games
+    SessionScope first(Start());
+    SessionScope second(Start());
+    ASSERT_TRUE(WaitForText(first.Session, 4, ReadyPrompt));
+    ASSERT_TRUE(WaitForText(second.Session, 4, ReadyPrompt));
+    SendKeys(second.Session, "g");
+    ASSERT_TRUE(AnswerAllTasks(second.Session));
+    ASSERT_TRUE(WaitForScreenText(second.Session, "GIVE YOUR NAME OR INITIALS? "));
+    SendKeys(second.Session, "HUNG\r");
+    ASSERT_TRUE(WaitForScreenText(second.Session, "PRESS ENTER FOR THE HALL OF FAME"));
+    ASSERT_TRUE(PlayGame(first.Session, "SAVED")) << ScreenText(first.Session);
+    SendKeys(first.Session, "e");
+    int code = -1;
+    ASSERT_TRUE(WaitForExit(first.Session, code));
+    ASSERT_EQ(code, 0);
+    SendSignal(second.Session, SIGHUP);
+    ASSERT_TRUE(WaitForExit(second.Session, code));
+    EXPECT_EQ(code, 128 + SIGHUP);
+    const std::string saved = ReadBytes(Statistics());
+    EXPECT_NE(saved.find("\r\nSAVED\r\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("\r\nHUNG\r\n"), std::string::npos) << "the entry made before the hang-up: " << saved;
+    EXPECT_EQ(saved.substr(saved.size() - 19), " 4.3000000000E+01\r\n");
+}
+
 TEST_F(SharedHallFile, ANewFileInAClassFolderIsTheClasssToShareWhateverTheUmask)
 {
     if (geteuid() != 0)

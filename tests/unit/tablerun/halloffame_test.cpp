@@ -44,8 +44,10 @@ std::vector<int> HighlightedRows()
 
 std::optional<HallEntry> Play(HallTable& hall, double time, double gamesPlayed = 1)
 {
-    const std::optional<HallEntry> entry = UpdateHallOfFame(hall, time, gamesPlayed);
+    std::vector<HallEntry> toSave;
+    const std::optional<HallEntry> entry = UpdateHallOfFame(hall, time, gamesPlayed, toSave);
     EXPECT_EQ(FakeKeysLeft(), 0);
+    EXPECT_EQ(toSave.size(), entry ? 1u : 0u);
     return entry;
 }
 
@@ -79,7 +81,8 @@ TEST(HallOfFame, AQualifyingTimeBringsTheMessageTheFanfareAndTheNamePrompt)
     HallTable hall;
     FakeKeys("JD\r", 700);
     FakeKeys("\r");
-    UpdateHallOfFame(hall, 23.45, 1);
+    std::vector<HallEntry> toSave;
+    UpdateHallOfFame(hall, 23.45, 1, toSave);
     const std::vector<ToneRecord>& tones = FakeTones();
     ASSERT_EQ(tones.size(), 3u);
     const int frequencies[] = {200, 300, 400};
@@ -97,7 +100,9 @@ TEST(HallOfFame, TheScreenBeforeTheTableAsksForNameAndEnter)
     HallTable hall;
     FakeKeys("JD\r");
     // Stop when the program waits for the Enter before the table, to read what led up to it.
-    EXPECT_THROW(UpdateHallOfFame(hall, 23.45, 1), OutOfScriptedKeys);
+    std::vector<HallEntry> toSave;
+    EXPECT_THROW(UpdateHallOfFame(hall, 23.45, 1, toSave), OutOfScriptedKeys);
+    EXPECT_EQ(toSave, std::vector<HallEntry>{(HallEntry{"JD", 23.45})}) << "kept for the save before the wait";
     EXPECT_EQ(TrimmedRow(3), "YOU HAVE MADE IT TO THE HALL OF FAME");
     EXPECT_EQ(TrimmedRow(4), "GIVE YOUR NAME OR INITIALS? JD");
     EXPECT_EQ(TrimmedRow(5), "PRESS ENTER FOR THE HALL OF FAME");
