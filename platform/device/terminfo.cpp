@@ -5,7 +5,6 @@
 #include <curses.h>
 #include <term.h>
 
-#include "platform/errors.h"
 
 namespace {
 

@@ -1,6 +1,5 @@
 #pragma once
 // What the terminal description says about the terminal, apart from curses.
-#include <optional>
 #include <string>
 
 // Whether the terminal curses started on can place its cursor: a game needs it.

@@ -9,6 +9,22 @@
 
 inline const char ReadyPrompt[] = "PRESS G WHEN READY TO GO, PRESS E TO EXIT";
 
+// The drill started with the directory as its working directory, where it keeps tablerun.sta.
+inline TerminalSession* StartDrillIn(const std::string& directory)
+{
+    SessionOptions options;
+    options.WorkingDirectory = directory;
+    return StartSession(ProgramPath("tablerun"), options);
+}
+
+// Leaves the drill with E at its ready prompt: its exit code, or -1 when it did not end.
+inline int LeaveWithE(TerminalSession* session)
+{
+    SendKeys(session, "e");
+    int code = -1;
+    return WaitForExit(session, code) ? code : -1;
+}
+
 // Answers every task at the cursor until the time line shows; false when something else is
 // asked. The fifth answer is held until lastAnswerNotBefore, for a game that must take a while.
 inline bool AnswerAllTasks(TerminalSession* session, std::chrono::steady_clock::time_point lastAnswerNotBefore = {})

@@ -43,12 +43,7 @@ class LockedFile : public testing::Test {
 protected:
     void SetUp() override { WriteBytes(Statistics(), CorpusFile("played.sta")); }
     fs::path Statistics() const { return Directory.Path / "tablerun.sta"; }
-    TerminalSession* Start() const
-    {
-        SessionOptions options;
-        options.WorkingDirectory = Directory.Path;
-        return StartSession(ProgramPath("tablerun"), options);
-    }
+    TerminalSession* Start() const { return StartDrillIn(Directory.Path); }
 
     TemporaryDirectory Directory;
 };

@@ -144,12 +144,7 @@ TEST(SharedHall, ASaveWritesTheFileTheNameLeadsToAndLeavesItWhatItWas)
 class SharedHallFile : public testing::Test {
 protected:
     fs::path Statistics() const { return Directory.Path / "tablerun.sta"; }
-    TerminalSession* Start() const
-    {
-        SessionOptions options;
-        options.WorkingDirectory = Directory.Path;
-        return StartSession(ProgramPath("tablerun"), options);
-    }
+    TerminalSession* Start() const { return StartDrillIn(Directory.Path); }
 
     TemporaryDirectory Directory;
 };
@@ -166,12 +161,8 @@ TEST_F(SharedHallFile, TwoRunsThatSaveOneAfterTheOtherKeepBothGamesInEitherOrder
         ASSERT_TRUE(PlayGame(first.Session, "FIRST")) << ScreenText(first.Session);
         ASSERT_TRUE(PlayGame(second.Session, "SECOND")) << ScreenText(second.Session);
         for (TerminalSession* session : {firstEndsFirst ? first.Session : second.Session,
-                                         firstEndsFirst ? second.Session : first.Session}) {
-            SendKeys(session, "e");
-            int code = -1;
-            ASSERT_TRUE(WaitForExit(session, code));
-            EXPECT_EQ(code, 0);
-        }
+                                         firstEndsFirst ? second.Session : first.Session})
+            EXPECT_EQ(LeaveWithE(session), 0);
         SessionScope check(Start());
         ASSERT_TRUE(WaitForText(check.Session, 4, ReadyPrompt));
         ASSERT_TRUE(PlayGame(check.Session, "CHECK"));
@@ -190,10 +181,7 @@ TEST_F(SharedHallFile, TheHallOfFameAfterAGameShowsWhatOtherRunsSavedMeanwhile)
     ASSERT_TRUE(WaitForText(first.Session, 4, ReadyPrompt));
     ASSERT_TRUE(WaitForText(second.Session, 4, ReadyPrompt));
     ASSERT_TRUE(PlayGame(first.Session, "FIRST")) << ScreenText(first.Session);
-    SendKeys(first.Session, "e");
-    int code = -1;
-    ASSERT_TRUE(WaitForExit(first.Session, code));
-    ASSERT_EQ(code, 0);
+    ASSERT_EQ(LeaveWithE(first.Session), 0);
     ASSERT_TRUE(PlayGame(second.Session, "SECOND")) << ScreenText(second.Session);
     const std::string table = ScreenText(second.Session);
     EXPECT_NE(table.find(" FIRST "), std::string::npos) << "before the second run saves: " << table;
@@ -213,11 +201,9 @@ TEST_F(SharedHallFile, AHangUpAtTheHallOfFamePromptKeepsTheNewEntryAfterAnotherR
     SendKeys(second.Session, "HUNG\r");
     ASSERT_TRUE(WaitForScreenText(second.Session, "PRESS ENTER FOR THE HALL OF FAME"));
     ASSERT_TRUE(PlayGame(first.Session, "SAVED")) << ScreenText(first.Session);
-    SendKeys(first.Session, "e");
-    int code = -1;
-    ASSERT_TRUE(WaitForExit(first.Session, code));
-    ASSERT_EQ(code, 0);
+    ASSERT_EQ(LeaveWithE(first.Session), 0);
     SendSignal(second.Session, SIGHUP);
+    int code = -1;
     ASSERT_TRUE(WaitForExit(second.Session, code));
     EXPECT_EQ(code, 128 + SIGHUP);
     const std::string saved = ReadBytes(Statistics());

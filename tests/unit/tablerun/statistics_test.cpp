@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <functional>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include "drill_screen.h"
 #include "platform/errors.h"
@@ -413,6 +415,48 @@ TEST_F(StatisticsFile, EveryCorpusFileLoadsAndWhatASaveWritesLoadsBack)
         // Numbers are kept to 11 digits: what was saved once comes back the same ever after.
         EXPECT_EQ(StatisticsText(second.Shown), saved);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Another process holds the file's lock for a while; returns once it has it, with the child's id.
+pid_t HoldLockFor(const char* file, int milliseconds)
+{
+    int ready[2];
+    if (pipe(ready) != 0)
+        return -1;
+    const pid_t holder = fork();
+    if (holder == 0) {
+        const int descriptor = open(file, O_RDWR);
+        struct flock lock {};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        const bool held = fcntl(descriptor, F_SETLK, &lock) == 0;
+        if (write(ready[1], "x", 1) != 1 || !held)
+            _exit(1);
+        usleep(static_cast<useconds_t>(milliseconds) * 1000);
+        _exit(0);
+    }
+    char byte = 0;
+    const bool started = read(ready[0], &byte, 1) == 1;
+    close(ready[0]);
+    close(ready[1]);
+    return started ? holder : -1;
+}
+
+TEST_F(StatisticsFile, AWaitForTheLockIsNoticedAndLeavesNothingBehindOnTheRow)
+{
+    Write(CorpusFile("upper-case-header.sta"));  // foreign: the load itself says nothing
+    const pid_t holder = HoldLockFor(FileName, 300);
+    ASSERT_GT(holder, 0);
+    const RunStatistics run = Load();
+    waitpid(holder, nullptr, 0);
+    ExpectDefaults(run.Shown);
+    EXPECT_GE(FakeNowMs(), 500) << "waited long enough for the notice to show";
+    EXPECT_EQ(FakeRowText(3), std::string(80, ' ')) << "the notice is cleared where the next message goes";
+    EXPECT_EQ(CursorRow(), 1) << "the cursor stays where the next message goes";
 }
 
 }  // namespace
