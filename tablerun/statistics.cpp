@@ -62,16 +62,23 @@ LockWait WaitSaidOnScreen(const std::string& fileName)
     return LockWait{"WAITING FOR " + fileName, false};
 }
 
+// What the file holds now, read under the lock runs share; a missing file holds nothing.
+StatisticsRead ReadStatisticsFile(const std::string& fileName)
+{
+    if (!FileExists(fileName))
+        return {};
+    TextFile file = OpenToRead(fileName, WaitSaidOnScreen(fileName));
+    const StatisticsRead read = ReadStatistics(file);
+    CloseFile(file);
+    return read;
+}
+
 }  // namespace
 
 RunStatistics LoadStatistics(const std::string& fileName)
 {
     RunStatistics statistics;
-    if (!FileExists(fileName))
-        return statistics;
-    TextFile file = OpenToRead(fileName, WaitSaidOnScreen(fileName));
-    const StatisticsRead read = ReadStatistics(file);
-    CloseFile(file);
+    const StatisticsRead read = ReadStatisticsFile(fileName);
     if (read.Fault.ErrorNumber != 0)
         RunTimeError(read.Fault.ErrorNumber, read.Fault.WhatFailed);
     if (!read.Read)
@@ -95,11 +102,7 @@ StatisticsRead ReadStatistics(TextFile& file)
 
 void CatchUpWithFile(const std::string& fileName, RunStatistics& statistics)
 {
-    if (!FileExists(fileName))
-        return;
-    TextFile file = OpenToRead(fileName, WaitSaidOnScreen(fileName));
-    const StatisticsRead read = ReadStatistics(file);
-    CloseFile(file);
+    const StatisticsRead read = ReadStatisticsFile(fileName);
     // A file that no longer reads is the save's to report.
     if (read.Read)
         statistics.Shown = StatisticsToWrite(read, statistics);
