@@ -19,8 +19,6 @@ namespace {
 // Colour pairs made on demand, by terminal foreground (-1..15) and background (-1..7), each plus one.
 constexpr int ForegroundChoices = 17;
 constexpr int BackgroundChoices = 9;
-constexpr int LightGrey = 7;
-constexpr int Black = 0;
 
 struct DrawingState {
     const ScreenModel* Presented = nullptr;
@@ -32,6 +30,7 @@ struct DrawingState {
     int DrawnTerminalRows = 0;    // the terminal's size when drawn
     int DrawnTerminalColumns = 0;
     short Pairs[ForegroundChoices][BackgroundChoices] = {};
+    ColorPair PairZero;  // the colours curses' pair 0 stands for now
     int PairsMade = 0;
     bool GlyphsReady = false;
     wchar_t Glyphs[256] = {};
@@ -51,21 +50,58 @@ void PrepareGlyphs()
     Drawing.GlyphsReady = true;
 }
 
-// Pair 0 is the terminal's default colours (or light grey on black where it has none of its own).
-short PairFor(int foreground, int background)
+bool SameCell(const Cell& a, const Cell& b)
 {
-    if (!TerminalHasDefaultColors()) {
-        foreground = foreground < 0 ? LightGrey : foreground;
-        background = background < 0 ? Black : background;
-    }
-    if ((foreground < 0 && background < 0) || TerminalColorCount() == 0)
+    return a.Code == b.Code && a.Colors == b.Colors;
+}
+
+ColorPair CellPair(const TerminalColors& colors)
+{
+    return ShownPair(colors, TerminalHasDefaultColors());
+}
+
+short PairFor(ColorPair colors)
+{
+    if (colors == Drawing.PairZero || TerminalColorCount() == 0)
         return 0;
-    short& pair = Drawing.Pairs[foreground + 1][background + 1];
+    short& pair = Drawing.Pairs[colors.Foreground + 1][colors.Background + 1];
     if (pair == 0 && Drawing.PairsMade + 1 < COLOR_PAIRS) {
         pair = static_cast<short>(++Drawing.PairsMade);
-        init_pair(pair, static_cast<short>(foreground), static_cast<short>(background));
+        init_pair(pair, static_cast<short>(colors.Foreground), static_cast<short>(colors.Background));
     }
     return pair;
+}
+
+// Curses returns to pair 0 after every update, so a character in pair 0's colours costs only
+// its own bytes: pair 0 wears the colours most of the screen has. Only pair 0 can show the
+// terminal's own default colours, so it goes back to them while any cell needs them. Whether
+// pair 0 changed: then everything shown in it must be drawn again.
+bool ChoosePairZero(const ColorPair& wanted)
+{
+    if (TerminalColorCount() == 0 || !TerminalHasDefaultColors())
+        return false;
+    if (wanted == Drawing.PairZero || assume_default_colors(wanted.Foreground, wanted.Background) == ERR)
+        return false;
+    Drawing.PairZero = wanted;
+    return true;
+}
+
+// A changed cell needs the terminal's default colours while pair 0 wears others.
+bool DefaultColorsNeeded(const ScreenModel& screen)
+{
+    if (Drawing.PairZero == ColorPair{})
+        return false;
+    for (int r = 0; r < std::min(LINES, ScreenRows); ++r) {
+        for (int c = 0; c < screen.Columns; ++c) {
+            const Cell& cell = screen.Cells[r][c];
+            if (SameCell(cell, Drawing.Drawn[r][c]))
+                continue;
+            const ColorPair pair = CellPair(TerminalColorsFor(cell.Colors, TerminalColorCount()));
+            if (pair.Foreground < 0 || pair.Background < 0)
+                return true;
+        }
+    }
+    return false;
 }
 
 cchar_t CellToDraw(const Cell& cell)
@@ -80,13 +116,8 @@ cchar_t CellToDraw(const Cell& cell)
         attributes |= A_REVERSE;
     const wchar_t text[2] = {Drawing.Glyphs[cell.Code], L'\0'};
     cchar_t drawn{};
-    setcchar(&drawn, text, attributes, PairFor(colors.Foreground, colors.Background), nullptr);
+    setcchar(&drawn, text, attributes, PairFor(CellPair(colors)), nullptr);
     return drawn;
-}
-
-bool SameCell(const Cell& a, const Cell& b)
-{
-    return a.Code == b.Code && a.Colors == b.Colors;
 }
 
 // Only the cells that differ from what curses already holds are handed to it.
@@ -143,9 +174,13 @@ void DrawScreen(const ScreenModel& screen)
     // Keys typed while the request showed are not played, even those not yet read.
     if (fits && Drawing.RequestShown)
         DeviceDiscardKeys();
-    if (!fits || DrawnScreenLost(screen)) {
+    if (!fits || DrawnScreenLost(screen) || DefaultColorsNeeded(screen)) {
         werase(stdscr);
         Drawing.DrawnValid = false;
+        // The enlarge request is written in the terminal's own colours.
+        const ColorPair wanted = fits ? CommonPair(screen, TerminalColorCount(), true) : ColorPair{};
+        if (ChoosePairZero(wanted))
+            clearok(curscr, TRUE);
     }
     Drawing.RequestShown = !fits;
     if (fits)

@@ -1,5 +1,7 @@
 #include "colors.h"
 
+#include <map>
+
 #include "platform/pc_colors.h"
 
 int TerminalColorFor(int pcColor)
@@ -42,4 +44,35 @@ std::string SelectGraphicRendition(const TerminalColors& colors)
     if (colors.Background >= 0)
         sequence += ";" + std::to_string(40 + colors.Background);
     return sequence + "m";
+}
+
+ColorPair ShownPair(const TerminalColors& colors, bool terminalHasDefaults)
+{
+    if (terminalHasDefaults)
+        return {colors.Foreground, colors.Background};
+    return {colors.Foreground < 0 ? TerminalColorFor(LightGrey) : colors.Foreground,
+            colors.Background < 0 ? TerminalColorFor(Black) : colors.Background};
+}
+
+ColorPair CommonPair(const ScreenModel& screen, int terminalColorCount, bool terminalHasDefaults)
+{
+    std::map<std::pair<int, int>, int> counts;
+    for (int r = 0; r < screen.RowsUsed; ++r) {
+        for (int c = 0; c < screen.Columns; ++c) {
+            const ColorPair pair =
+                ShownPair(TerminalColorsFor(screen.Cells[r][c].Colors, terminalColorCount), terminalHasDefaults);
+            if (pair.Foreground < 0 || pair.Background < 0)
+                return {};
+            ++counts[{pair.Foreground, pair.Background}];
+        }
+    }
+    std::pair<int, int> common{-1, -1};
+    int most = 0;
+    for (const auto& [pair, count] : counts) {
+        if (count > most) {
+            common = pair;
+            most = count;
+        }
+    }
+    return {common.first, common.second};
 }

@@ -28,3 +28,21 @@ int TerminalColorFor(int pcColor);
 TerminalColors TerminalColorsFor(CellColors colors, int terminalColorCount);
 // The escape sequence that selects these colours from a reset state.
 std::string SelectGraphicRendition(const TerminalColors& colors);
+
+// A foreground and background in the terminal's numbers; -1 is its default colour.
+struct ColorPair {
+    int Foreground = -1;
+    int Background = -1;
+};
+
+inline bool operator==(const ColorPair& a, const ColorPair& b)
+{
+    return a.Foreground == b.Foreground && a.Background == b.Background;
+}
+
+// The terminal's default colours stand for the colours found at start-up, or light grey on
+// black where it cannot show its defaults once colours are chosen.
+ColorPair ShownPair(const TerminalColors& colors, bool terminalHasDefaults);
+// The pair most of the screen's shown cells wear, as it shows on a terminal with this many
+// colours; the default pair when any cell needs the terminal's own default colours.
+ColorPair CommonPair(const ScreenModel& screen, int terminalColorCount, bool terminalHasDefaults);

@@ -48,4 +48,49 @@ TEST(SelectGraphicRendition, WritesEveryPartFromAReset)
     EXPECT_EQ(SelectGraphicRendition({-1, -1, true, false, true}), "\x1b[0;1;7m");
 }
 
+// A screen in the drill's colours, with a few cells in others.
+ScreenModel ScreenIn(CellColors most, CellColors some, int someCells)
+{
+    ScreenModel screen;
+    for (auto& row : screen.Cells)
+        for (Cell& cell : row)
+            cell.Colors = most;
+    for (int c = 0; c < someCells; ++c)
+        screen.Cells[3][c].Colors = some;
+    return screen;
+}
+
+struct CommonPairCase {
+    const char* What;
+    ScreenModel Screen;
+    int ColorCount;
+    bool HasDefaults;
+    ColorPair Expected;
+};
+
+TEST(CommonPair, IsWhatMostCellsWearUnlessOneNeedsTheTerminalsDefaults)
+{
+    const CellColors yellowOnBlack{14, 0, false};
+    const CellColors blackOnGreen{0, 2, false};
+    const CellColors startUp{};
+    const CommonPairCase cases[] = {
+        {"yellow on black, some highlighted", ScreenIn(yellowOnBlack, blackOnGreen, 30), 256, true, {11, 0}},
+        {"mostly highlighted", ScreenIn(blackOnGreen, yellowOnBlack, 30), 256, true, {0, 2}},
+        {"eight colours: bright yellow is brown", ScreenIn(yellowOnBlack, blackOnGreen, 30), 8, true, {3, 0}},
+        {"one cell in the start-up colours", ScreenIn(yellowOnBlack, startUp, 1), 256, true, {-1, -1}},
+        {"start-up colours without defaults", ScreenIn(yellowOnBlack, startUp, 1), 256, false, {11, 0}},
+        {"no colours", ScreenIn(yellowOnBlack, blackOnGreen, 30), 0, true, {-1, -1}},
+    };
+    for (const CommonPairCase& c : cases)
+        EXPECT_EQ(CommonPair(c.Screen, c.ColorCount, c.HasDefaults), c.Expected) << c.What;
+}
+
+TEST(ShownPair, IsLightGreyOnBlackWhereTheTerminalHasNoDefaults)
+{
+    EXPECT_EQ(ShownPair({-1, -1}, true), (ColorPair{-1, -1}));
+    EXPECT_EQ(ShownPair({-1, -1}, false), (ColorPair{7, 0}));
+    EXPECT_EQ(ShownPair({11, -1}, false), (ColorPair{11, 0}));
+    EXPECT_EQ(ShownPair({-1, 4}, false), (ColorPair{7, 4}));
+}
+
 }  // namespace
