@@ -119,3 +119,13 @@ KeyCodes KeyCodesForAltCharacter(char32_t character)
     }
     return UnknownKey;
 }
+
+KeyCodes KeyCodesWithAlt(KeyCodes key)
+{
+    if (key.Count == 1 && key.Codes[0] < 128)
+        return KeyCodesForAltCharacter(static_cast<char32_t>(key.Codes[0]));  // code page 437 is ASCII there
+    for (const NamedKeyCodes& named : NamedKeys)
+        if (key.Count == 2 && named.Plain == key.Codes[1] && named.WithAlt != None)
+            return Extended(named.WithAlt);
+    return UnknownKey;
+}

@@ -29,3 +29,7 @@ KeyCodes KeyCodesForCharacter(char32_t character);
 KeyCodes KeyCodesForNamedKey(NamedKey key, int modifiers = NoModifier);
 // Alt held with a typed character: the PC's codes for Alt and a letter, a digit, - or =.
 KeyCodes KeyCodesForAltCharacter(char32_t character);
+// A key given as the PC's codes, with Alt held as well: the PC's codes for it
+// where it has them (Alt-F3, Alt-Up, Alt and a letter), otherwise an unknown
+// extended key, as for a key that already has a modifier.
+KeyCodes KeyCodesWithAlt(KeyCodes key);

@@ -13,14 +13,15 @@ constexpr std::size_t LongestSequence = 32;  // beyond this it is noise, not a k
 constexpr std::size_t LongestString = 4096;
 
 constexpr KeyCodes NoKey{};
+constexpr KeyCodes EscKeyCodes{1, {EscKey, 0}};
 
-// One key at the front of the bytes: how many it took, and its codes (none for
-// what gives no key). No value while it is not whole yet.
-struct FrontKey {
-    std::size_t Length = 0;
-    KeyCodes Codes;
-};
-using MaybeKey = std::optional<FrontKey>;
+constexpr FrontKey NoKeyYet{};
+constexpr FrontKey PartOfAKey{KeyProgress::PartOfAKey, 0, NoKey};
+
+constexpr FrontKey WholeKey(std::size_t length, KeyCodes codes)
+{
+    return FrontKey{KeyProgress::WholeKey, length, codes};
+}
 
 struct LetterKey {
     char Final;
@@ -184,57 +185,41 @@ KeyCodes SingleShiftKey(const SequenceParts& parts)
     return NamedOrUnknown(FindByFinal(LetterKeys, parts.Final), ModifiersOf(numbers->back()));
 }
 
-// One character at the front: its length, and what the bytes make of it
-// (Dropped for bytes that start none or a character cut short).
-struct FrontCharacter {
-    std::size_t Length = 0;
-    Utf8Taken Taken;
-};
+// A refused form is typed all the same: one key nothing uses, as for a character
+// code page 437 lacks. Dropped bytes give no key.
+KeyCodes CharacterCodes(const Utf8Taken& taken)
+{
+    if (taken.Step == Utf8Step::Character)
+        return KeyCodesForCharacter(taken.Character);
+    return taken.Step == Utf8Step::Refused ? UnknownKey : NoKey;
+}
 
-std::optional<FrontCharacter> CharacterAtFront(std::string_view bytes, bool stalled)
+// One UTF-8 character; bytes that start none, or a character cut short, give no key.
+FrontKey CharacterKey(std::string_view bytes, bool stalled)
 {
     Utf8Reader reader;
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         const auto byte = static_cast<unsigned char>(bytes[i]);
         if (i > 0 && (byte & 0xC0) != 0x80)
-            return FrontCharacter{i, {Utf8Step::Dropped}};  // cut short; this byte starts afresh
+            return WholeKey(i, NoKey);  // cut short; this byte starts afresh
         const Utf8Taken taken = TakeUtf8Byte(reader, byte);
         if (taken.Step != Utf8Step::NeedMore)
-            return FrontCharacter{i + 1, taken};
+            return WholeKey(i + 1, CharacterCodes(taken));
     }
-    if (stalled)
-        return FrontCharacter{bytes.size(), {Utf8Step::Dropped}};
-    return std::nullopt;
-}
-
-// A refused form is typed all the same: one key nothing uses, as for a character
-// code page 437 lacks. Dropped bytes give no key.
-KeyCodes CharacterCodes(const Utf8Taken& taken, KeyCodes (*codesFor)(char32_t))
-{
-    if (taken.Step == Utf8Step::Character)
-        return codesFor(taken.Character);
-    return taken.Step == Utf8Step::Refused ? UnknownKey : NoKey;
-}
-
-MaybeKey CharacterKey(std::string_view bytes, bool stalled)
-{
-    const auto character = CharacterAtFront(bytes, stalled);
-    if (!character)
-        return std::nullopt;
-    return FrontKey{character->Length, CharacterCodes(character->Taken, KeyCodesForCharacter)};
+    return stalled ? WholeKey(bytes.size(), NoKey) : PartOfAKey;
 }
 
 // What is left when no more comes: a key cut short is one unknown key.
-MaybeKey CutShort(std::string_view bytes, bool stalled)
+FrontKey CutShort(std::string_view bytes, bool stalled)
 {
     if (stalled || bytes.size() >= LongestSequence)
-        return FrontKey{std::min(bytes.size(), LongestSequence), UnknownKey};
-    return std::nullopt;
+        return WholeKey(std::min(bytes.size(), LongestSequence), UnknownKey);
+    return PartOfAKey;
 }
 
 // ESC, an introducer of introducerLength bytes, parameters, intermediates and a final byte.
 template <typename Interpret>
-MaybeKey Sequence(std::string_view bytes, std::size_t introducerLength, bool stalled, Interpret interpret)
+FrontKey Sequence(std::string_view bytes, std::size_t introducerLength, bool stalled, Interpret interpret)
 {
     std::size_t i = introducerLength;
     const std::size_t parametersStart = i;
@@ -246,54 +231,44 @@ MaybeKey Sequence(std::string_view bytes, std::size_t introducerLength, bool sta
     if (i >= bytes.size() || i >= LongestSequence)
         return CutShort(bytes, stalled);
     if (!IsFinal(bytes[i]))
-        return FrontKey{i, UnknownKey};  // broken off: the byte that broke it starts afresh
+        return WholeKey(i, UnknownKey);  // broken off: the byte that broke it starts afresh
     const SequenceParts parts{bytes.substr(parametersStart, intermediatesStart - parametersStart),
                               bytes.substr(intermediatesStart, i - intermediatesStart), bytes[i]};
-    return FrontKey{i + 1, interpret(parts)};
+    return WholeKey(i + 1, interpret(parts));
 }
 
-MaybeKey LinuxConsoleKey(std::string_view bytes, bool stalled)
+FrontKey LinuxConsoleKey(std::string_view bytes, bool stalled)
 {
     if (bytes.size() < 4)
         return CutShort(bytes, stalled);
-    return FrontKey{4, NamedOrUnknown(FindByFinal(LinuxConsoleKeys, bytes[3]), NoModifier)};
+    return WholeKey(4, NamedOrUnknown(FindByFinal(LinuxConsoleKeys, bytes[3]), NoModifier));
 }
 
-// OSC and DCS strings end with BEL or ESC backslash; they are no keys.
-MaybeKey TerminalString(std::string_view bytes, bool stalled)
+// OSC and DCS strings end with BEL or ESC backslash; they are no keys. The end
+// is looked for only so far, so that more bytes never change what is taken.
+FrontKey TerminalString(std::string_view bytes, bool stalled)
 {
-    for (std::size_t i = 2; i < bytes.size() && i < LongestString; ++i) {
-        if (bytes[i] == Bell)
-            return FrontKey{i + 1, NoKey};
-        if (bytes[i] == Escape && i + 1 < bytes.size() && bytes[i + 1] == '\\')
-            return FrontKey{i + 2, NoKey};
+    const std::string_view string = bytes.substr(0, LongestString);
+    for (std::size_t i = 2; i < string.size(); ++i) {
+        if (string[i] == Bell)
+            return WholeKey(i + 1, NoKey);
+        if (string[i] == Escape && i + 1 < string.size() && string[i + 1] == '\\')
+            return WholeKey(i + 2, NoKey);
     }
-    if (bytes.size() >= LongestString)
-        return FrontKey{LongestString, NoKey};
-    if (!stalled)
-        return std::nullopt;
-    // Nothing came after Alt and the letter: a key, not a string.
-    return FrontKey{bytes.size(), bytes.size() == 2 ? KeyCodesForAltCharacter(bytes[1]) : UnknownKey};
+    if (string.size() == LongestString)
+        return WholeKey(LongestString, NoKey);
+    return stalled ? WholeKey(string.size(), UnknownKey) : PartOfAKey;
 }
 
-// ESC and a character is that character typed with Alt.
-MaybeKey AltKey(std::string_view bytes, bool stalled)
-{
-    const auto character = CharacterAtFront(bytes.substr(1), stalled);
-    if (!character)
-        return std::nullopt;
-    if (character->Taken.Step == Utf8Step::Dropped)
-        return FrontKey{1, KeyCodesForCharacter(static_cast<unsigned char>(Escape))};
-    return FrontKey{1 + character->Length, CharacterCodes(character->Taken, KeyCodesForAltCharacter)};
-}
-
-MaybeKey EscapeKey(std::string_view bytes, bool stalled)
+// The forms that begin with ESC. ESC and a byte that introduces none, or an
+// introducer that nothing has followed, is no sequence: Esc before a key.
+FrontKey EscapeSequence(std::string_view bytes, bool stalled)
 {
     if (bytes.size() == 1)
-        return stalled ? MaybeKey{FrontKey{1, KeyCodesForCharacter(static_cast<unsigned char>(Escape))}} : std::nullopt;
+        return stalled ? WholeKey(1, EscKeyCodes) : PartOfAKey;
+    if (bytes.size() == 2 && stalled)
+        return NoKeyYet;
     switch (bytes[1]) {
-    case Escape:
-        return FrontKey{1, KeyCodesForCharacter(static_cast<unsigned char>(Escape))};  // Esc twice
     case '[':
         if (bytes.size() > 2 && bytes[2] == '[')
             return LinuxConsoleKey(bytes, stalled);
@@ -304,14 +279,13 @@ MaybeKey EscapeKey(std::string_view bytes, bool stalled)
     case 'P':
         return TerminalString(bytes, stalled);
     default:
-        return AltKey(bytes, stalled);
+        return NoKeyYet;
     }
 }
 
 // The terminal description's own key strings: the longest that the bytes
-// start with; none yet while the bytes could still become one.
-std::optional<MaybeKey> TerminalKey(std::string_view bytes, const std::vector<TerminalKeyString>& terminalKeys,
-                                    bool stalled)
+// start with; part of a key while the bytes could still become a longer one.
+FrontKey TerminalKey(std::string_view bytes, const std::vector<TerminalKeyString>& terminalKeys, bool stalled)
 {
     const TerminalKeyString* found = nullptr;
     bool couldGrow = false;
@@ -324,32 +298,55 @@ std::optional<MaybeKey> TerminalKey(std::string_view bytes, const std::vector<Te
             couldGrow = true;
     }
     if (couldGrow && !stalled)
-        return MaybeKey{};
-    if (found != nullptr)
-        return MaybeKey{FrontKey{found->Bytes.size(), found->Codes}};
-    return std::nullopt;
+        return PartOfAKey;
+    return found == nullptr ? NoKeyYet : WholeKey(found->Bytes.size(), found->Codes);
 }
 
-MaybeKey KeyAtFront(std::string_view bytes, const std::vector<TerminalKeyString>& terminalKeys, bool stalled)
+// A key in one of the forms a terminal sends, without an Esc before it.
+FrontKey PlainKey(std::string_view bytes, const std::vector<TerminalKeyString>& terminalKeys, bool stalled)
 {
-    if (const auto key = TerminalKey(bytes, terminalKeys, stalled))
-        return *key;
+    if (const FrontKey key = TerminalKey(bytes, terminalKeys, stalled); key.Progress != KeyProgress::NoKeyYet)
+        return key;
     if (bytes.front() == Escape)
-        return EscapeKey(bytes, stalled);
+        return EscapeSequence(bytes, stalled);
     return CharacterKey(bytes, stalled);
+}
+
+// The Meta rule, as tmux reads keys: the bytes after an Esc that begins no
+// sequence are read once more on their own, and a whole key there is that key
+// with Alt. An Esc before bytes that give no key (a terminal's report) is Esc
+// alone; one before another Esc that begins no sequence is Alt-Esc.
+FrontKey KeyWithAlt(std::string_view bytes, const std::vector<TerminalKeyString>& terminalKeys, bool stalled)
+{
+    const FrontKey key = PlainKey(bytes.substr(1), terminalKeys, stalled);
+    if (key.Progress == KeyProgress::PartOfAKey)
+        return key;
+    if (key.Progress == KeyProgress::NoKeyYet)
+        return WholeKey(2, KeyCodesWithAlt(EscKeyCodes));  // ESC ESC x: Alt-Esc, then x
+    if (key.Codes.Count == 0)
+        return WholeKey(1, EscKeyCodes);
+    return WholeKey(1 + key.Length, KeyCodesWithAlt(key.Codes));
 }
 
 }  // namespace
 
+FrontKey DecodeKey(std::string_view bytes, const std::vector<TerminalKeyString>& terminalKeys, bool stalled)
+{
+    if (bytes.empty())
+        return NoKeyYet;
+    if (const FrontKey key = PlainKey(bytes, terminalKeys, stalled); key.Progress != KeyProgress::NoKeyYet)
+        return key;
+    return KeyWithAlt(bytes, terminalKeys, stalled);  // only ESC and a byte that begins no sequence come here
+}
+
 DecodedKeys DecodeKeys(std::string_view bytes, const std::vector<TerminalKeyString>& terminalKeys, bool stalled)
 {
     DecodedKeys decoded;
-    while (decoded.Used < bytes.size()) {
-        const MaybeKey key = KeyAtFront(bytes.substr(decoded.Used), terminalKeys, stalled);
-        if (!key)
-            break;
-        decoded.Codes.insert(decoded.Codes.end(), key->Codes.Codes, key->Codes.Codes + key->Codes.Count);
-        decoded.Used += key->Length;
+    for (;;) {
+        const FrontKey key = DecodeKey(bytes.substr(decoded.Used), terminalKeys, stalled);
+        if (key.Progress != KeyProgress::WholeKey)
+            return decoded;
+        decoded.Codes.insert(decoded.Codes.end(), key.Codes.Codes, key.Codes.Codes + key.Codes.Count);
+        decoded.Used += key.Length;
     }
-    return decoded;
 }

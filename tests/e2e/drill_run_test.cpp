@@ -52,7 +52,7 @@ TEST(DrillRun, IgnoresOtherKeysAndEndsWithTheSummaryOnE)
 {
     SessionScope run(StartDrill("@2026-12-16 09:05:07"));
     ASSERT_TRUE(WaitForText(run.Session, 3, ReadyPrompt));
-    // Letters, digits, Enter, Esc, function and cursor keys: none may write, sound or end anything.
+    // Letters, digits, Enter, Alt-F1, function and cursor keys: none may write, sound or end anything.
     SendKeys(run.Session, "xq1 \r\x1b\x1bOP\x1b[A\x1b[15~\t");
     ASSERT_TRUE(WaitUntilIdle(run.Session));
     EXPECT_EQ(Row(run.Session, 4), "");

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -366,6 +367,75 @@ TEST(Tmux, KeypadTransmitModeIsOffWhileStoppedAndOnAgainAfterFg)
     ASSERT_NE(ExitCode(server), -1) << "Ctrl-C ends the run\n" << PaneText(server);
     EXPECT_TRUE(Shows(server, "^C")) << PaneText(server);
     EXPECT_EQ(Pane(server, "#{keypad_flag}"), "0");
+}
+
+// Alt-F3 as tmux sends it (M-F3), and as an Esc typed just before F3 reaches the game
+// (tmux writes the keys of one send-keys together): neither Esc nor F3, so the again
+// prompt stays. F3 then plays again, and Esc after more Alt-F3s still ends the run.
+TEST(Tmux, AltF3AtBasehuntsAgainPromptNeitherEndsTheRunNorPlaysAgain)
+{
+    if (!TmuxInstalled())
+        GTEST_SKIP() << "tmux is not installed";
+    TmuxServer server{UniqueSocket(), {}, {}};
+    StartPane(server, {ProgramPath("basehunt")}, 25);
+    ASSERT_TRUE(WaitForPaneText(server, "(2/8/10/16)?")) << PaneText(server);
+    PressKeypadNumber(server, 10);
+    ASSERT_TRUE(WaitForPaneText(server, "DECIMAL")) << PaneText(server);
+    ASSERT_TRUE(FindNumber(server)) << PaneText(server);
+
+    Press(server, {"M-F3"});
+    Press(server, {"Escape", "F3"});
+    Press(server, {"F3"});
+    ASSERT_TRUE(WaitUntil([&] { return Figure(server, "GUESSES") == 0 && Figure(server, "TOP") > 0; }))
+        << "the run goes on and F3 plays again\n" << PaneText(server);
+    EXPECT_EQ(Pane(server, "#{pane_dead}"), "0");
+    ASSERT_TRUE(FindNumber(server)) << PaneText(server);
+
+    Press(server, {"M-F3"});
+    Press(server, {"Escape", "F3"});
+    Press(server, {"Escape"});
+    EXPECT_EQ(ExitCode(server), 0) << "Esc at the again prompt, which Alt-F3 left\n" << PaneText(server);
+}
+
+// Alt-Up in a drill answer as tmux sends it (M-Up) and as rxvt does (an Esc just before
+// Up), and Alt with a digit and a letter, leave the answer typed so far: an Esc would clear it.
+TEST(Tmux, AltKeysInADrillAnswerKeepTheAnswerTyped)
+{
+    if (!TmuxInstalled())
+        GTEST_SKIP() << "tmux is not installed";
+    TmuxServer server{UniqueSocket(), {}, {}};
+    StartPane(server, {ProgramPath("tablerun")}, 24);
+    ASSERT_TRUE(WaitForPaneText(server, ReadyPrompt)) << PaneText(server);
+    Press(server, {"g"});
+    const std::regex task(R"(([3-9]) \* ([3-9]) = $)");
+    std::smatch factors;
+    std::string line;
+    ASSERT_TRUE(WaitUntil([&] {
+        line = BeforeCursor(server);
+        return std::regex_search(line, factors, task);
+    })) << PaneText(server);
+    const std::string answer = std::to_string(std::stol(factors[1]) * std::stol(factors[2]));
+
+    Press(server, {answer.substr(0, 1)});
+    ASSERT_TRUE(WaitUntil([&] { return BeforeCursor(server) == line + answer.substr(0, 1); })) << PaneText(server);
+    Press(server, {"M-Up"});
+    Press(server, {"Escape", "Up"});
+    Press(server, {"M-1", "M-a"});
+    std::vector<std::string> rest;
+    for (const char digit : answer.substr(1))
+        rest.push_back(std::string(1, digit));
+    rest.push_back("Enter");
+    const std::string taskRow = Pane(server, "#{cursor_y}");
+    Press(server, rest);
+    ASSERT_TRUE(WaitUntil([&] { return Pane(server, "#{cursor_y}") != taskRow; })) << PaneText(server);
+    const std::vector<std::string> rows = PaneRows(server);
+    EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [&](const std::string& row) { return TrimmedRight(row) == line + answer; }))
+        << "the answer as typed, whole\n" << PaneText(server);
+    EXPECT_FALSE(Shows(server, "ANSWER INCORRECT")) << PaneText(server);
+    EXPECT_FALSE(Shows(server, "ERROR IN INTEGER VALUE")) << PaneText(server);
+
+    Press(server, {"C-c"});
+    EXPECT_NE(ExitCode(server), -1) << "Ctrl-C ends the run\n" << PaneText(server);
 }
 
 }  // namespace
