@@ -1,0 +1,196 @@
+// SPDX-License-Identifier: MIT
+// The games' test pages in Debian's chromium, headless, served from 127.0.0.1: real key events
+// in, the screen as the page's device holds it out.
+'use strict';
+const {spawn} = require('node:child_process');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const puppeteer = require('puppeteer-core');
+
+const Site = process.env.WEB_SITE || path.resolve(__dirname, '../../build/web');
+const Chromium = process.env.CHROMIUM || '/usr/bin/chromium';
+const Rows = 25;
+const Columns = 80;
+const BytesPerCell = 4;
+
+// python3's http.server on a free port of 127.0.0.1: its address and a way to stop it.
+const startServer = () => new Promise((resolve, reject) => {
+  const server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', Site],
+                       {stdio: ['ignore', 'pipe', 'ignore']});
+  let said = '';
+  server.stdout.on('data', (chunk) => {
+    said += chunk;
+    const port = /port (\d+)/.exec(said);
+    if (port)
+      resolve({address: `http://127.0.0.1:${port[1]}`, stop: () => server.kill()});
+  });
+  server.on('exit', (code) => reject(new Error(`http.server ended with ${code}`)));
+});
+
+const launch = async () => {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'web-test-profile-'));
+  const browser = await puppeteer.launch({
+    executablePath: Chromium,
+    headless: true,
+    args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-background-networking',
+           '--disable-component-update', '--disable-sync', '--no-first-run', `--user-data-dir=${profile}`],
+  });
+  return {
+    browser,
+    close: async () => {
+      await browser.close();
+      fs.rmSync(profile, {recursive: true, force: true});
+    },
+  };
+};
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// A game's page in a browser context of its own (its own stored files), started with a key as
+// a player starts it.
+// files: {name: text} stored in the browser first, as an earlier run would have left them.
+// prepare: work on the page before it is opened (a clock of the test's own, say).
+const openGame = async (browser, address, game, files = {}, prepare = async () => {}) => {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error.message));
+  await prepare(page);
+  await page.goto(`${address}/test/${game}.html`);
+  if (Object.keys(files).length > 0) {
+    await page.evaluate(storeFiles, files);
+    await page.reload();
+  }
+  const session = makeSession(page, errors);
+  session.close = () => context.close();
+  await session.start();
+  return session;
+};
+
+// Runs in the page: the files put where the page keeps them, each text's characters as bytes.
+const storeFiles = (files) => new Promise((resolve, reject) => {
+  const request = indexedDB.open('pcgames', 1);
+  request.onupgradeneeded = () => request.result.createObjectStore('files');
+  request.onsuccess = () => {
+    const transaction = request.result.transaction('files', 'readwrite');
+    for (const [name, text] of Object.entries(files))
+      transaction.objectStore('files').put(Uint8Array.from(text, (c) => c.charCodeAt(0)), name);
+    transaction.oncomplete = () => {
+      request.result.close();
+      resolve();
+    };
+    transaction.onerror = () => reject(transaction.error);
+  };
+  request.onerror = () => reject(request.error);
+});
+
+// Runs in the page: every stored file's bytes, by name.
+const readFiles = () => new Promise((resolve, reject) => {
+  const request = indexedDB.open('pcgames', 1);
+  request.onupgradeneeded = () => request.result.createObjectStore('files');
+  request.onsuccess = () => {
+    const files = {};
+    const store = request.result.transaction('files', 'readonly').objectStore('files');
+    const cursor = store.openCursor();
+    cursor.onsuccess = () => {
+      if (!cursor.result) {
+        request.result.close();
+        resolve(files);
+        return;
+      }
+      files[cursor.result.key] = Array.from(cursor.result.value);
+      cursor.result.continue();
+    };
+    cursor.onerror = () => reject(cursor.error);
+  };
+  request.onerror = () => reject(request.error);
+});
+
+const makeSession = (page, errors) => {
+  const session = {
+    page,
+    errors,
+    start: async () => {
+      await page.waitForFunction(() => globalThis.pcTest !== undefined);
+      await page.keyboard.press('Space');
+      await page.waitForFunction(() => pcTest.started());
+    },
+    // Every row as text: a character per cell of the mode's columns, code page 437 codes as
+    // their Latin-1 characters (the games' texts are ASCII).
+    screen: async () => {
+      const [cells, columns] = await page.evaluate(() => [pcTest.cells(), pcTest.columns()]);
+      const rows = [];
+      for (let row = 0; row < Rows; ++row) {
+        let text = '';
+        for (let column = 0; column < columns; ++column)
+          text += String.fromCharCode(cells[(row * Columns + column) * BytesPerCell]);
+        rows.push(text);
+      }
+      return rows;
+    },
+    cell: async (column, row) => {
+      const cells = await page.evaluate(() => pcTest.cells());
+      const at = ((row - 1) * Columns + column - 1) * BytesPerCell;
+      return {code: cells[at], foreground: cells[at + 1] - 1, background: cells[at + 2] - 1, blink: cells[at + 3] === 1};
+    },
+    row: async (row) => (await session.screen())[row - 1],
+    text: async () => (await session.screen()).join('\n'),
+    cursor: () => page.evaluate(() => pcTest.cursor()),
+    // Waits until check(screen rows) holds; the rows when it does.
+    waitFor: async (check, what, timeoutMs = 15000) => {
+      const deadline = Date.now() + timeoutMs;
+      for (;;) {
+        const rows = await session.screen();
+        if (await check(rows))
+          return rows;
+        if (Date.now() > deadline)
+          throw new Error(`timed out waiting for ${what}; the screen:\n${rows.join('\n')}`);
+        await sleep(20);
+      }
+    },
+    waitForText: (text, timeoutMs) => session.waitFor((rows) => rows.join('\n').includes(text), `"${text}"`, timeoutMs),
+    type: (text) => page.keyboard.type(text),
+    press: (key) => page.keyboard.press(key),
+    ended: () => page.waitForFunction(() => !pcTest.running() && pcTest.exitCode() !== null),
+    exitCode: () => page.evaluate(() => pcTest.exitCode()),
+    // Presses a key and waits until the game waits for the next one, or has ended.
+    pressAndSettle: async (key) => {
+      const waits = await page.evaluate(() => pcTest.keyWaits());
+      await page.keyboard.press(key);
+      await session.settled(waits);
+    },
+    settled: (waitsBefore = 0) => page.waitForFunction(
+      (n) => !pcTest.running() || (pcTest.keyWaits() > n && pcTest.waitsForKey()), {}, waitsBefore),
+    // A cell on a black background as drawn on the canvas: a line per pixel row, '#' for a lit
+    // pixel and '.' for a black one.
+    drawnCell: (column, row) => page.evaluate((c, r) => {
+      const canvas = document.getElementById('screen');
+      const width = canvas.width / pcTest.columns();
+      const height = canvas.height / 25;
+      const pixels = canvas.getContext('2d').getImageData((c - 1) * width, (r - 1) * height, width, height).data;
+      const lines = [];
+      for (let y = 0; y < height; ++y) {
+        let line = '';
+        for (let x = 0; x < width; ++x) {
+          const at = (y * width + x) * 4;
+          line += pixels[at] + pixels[at + 1] + pixels[at + 2] > 0 ? '#' : '.';
+        }
+        lines.push(line);
+      }
+      return lines;
+    }, column, row),
+    // What the page says at the end of the run, below the screen.
+    endText: () => page.evaluate(() => document.getElementById('end-text').textContent),
+    tones: () => page.evaluate(() => pcTest.tones()),
+    // The files the browser keeps for the origin, read from any of its pages.
+    storedFiles: () => page.evaluate(readFiles),
+    reload: async () => {
+      await page.reload();
+      await session.start();
+    },
+  };
+  return session;
+};
+
+module.exports = {Site, startServer, launch, openGame, sleep};

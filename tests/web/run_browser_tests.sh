@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Plays both games' test pages in Debian's chromium, headless:
+#   tests/web/run_browser_tests.sh WEB_BUILD_DIR                      the browser tests
+#     (the screen comparison plays the terminal's side with TERMINAL_BUILD's terminal_screen)
+#   tests/web/run_browser_tests.sh WEB_BUILD_DIR --first-screen [RUNS]  the time to the first screen
+# puppeteer-core is installed beside the build, at the version the lock file pins.
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+site="$(cd "${1:?usage: run_browser_tests.sh WEB_BUILD_DIR [--first-screen [RUNS]]}" && pwd)"
+modules="$site/npm"
+
+if [ ! -x /usr/bin/chromium ]; then
+    echo "skipped: /usr/bin/chromium is missing (Debian package chromium)"
+    exit 77
+fi
+if ! cmp -s "$here/package-lock.json" "$modules/package-lock.json" || [ ! -d "$modules/node_modules/puppeteer-core" ]; then
+    mkdir -p "$modules"
+    cp "$here/package.json" "$here/package-lock.json" "$modules/"
+    (cd "$modules" && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
+fi
+export WEB_SITE="$site" NODE_PATH="$modules/node_modules"
+if [ "${2:-}" = --first-screen ]; then
+    exec node "$here/first_screen.js" "${3:-7}"
+fi
+# The terminal's side of the screen comparison comes from a g++ build of the tests.
+export TERMINAL_SCREEN="${TERMINAL_SCREEN:-${TERMINAL_BUILD:-}/tests/web/terminal_screen}"
+exec node --test --test-concurrency=1 --test-reporter=spec "$here/games.test.js" "$here/screens.test.js"
