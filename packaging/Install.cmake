@@ -3,24 +3,28 @@
 # compressed in section 6. The Debian package is made from these rules with CPack.
 set(CMAKE_INSTALL_GAMESDIR games CACHE STRING "Games, under the install prefix")
 
+# Installed as built, symbols and all (a debug build keeps them, and Debian's tools make
+# the debug package from them); the package preset's CPack strips its copies.
 install(TARGETS basehunt tablerun RUNTIME DESTINATION ${CMAKE_INSTALL_GAMESDIR})
-# The compiler's notes in the programs say nothing a player needs; Debian's own packaging
-# strips them too.
-install(CODE "
-  foreach(game basehunt tablerun)
-    execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
-                    \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_GAMESDIR}/\${game}\")
-  endforeach()
-")
 
 # gzip -n: no name or time stamp inside, so the same page always packs the same.
 function(compressed source output)
   add_custom_command(OUTPUT ${output} COMMAND gzip -9n -c ${source} > ${output} DEPENDS ${source} VERBATIM)
 endfunction()
 
+# The pages say whether this build has sound.
+if(SOUND)
+  set(SOUND_SENTENCE "Tones are played through the sound system's default ALSA device; without
+one, or without the ALSA library, the game is silent and otherwise unchanged.")
+else()
+  set(SOUND_SENTENCE "This build has no sound: it was made without ALSA, so the game is silent
+and otherwise unchanged.")
+endif()
+
 set(compressed_files)
 foreach(game basehunt tablerun)
-  compressed(${PROJECT_SOURCE_DIR}/man/${game}.6 ${PROJECT_BINARY_DIR}/man/${game}.6.gz)
+  configure_file(${PROJECT_SOURCE_DIR}/man/${game}.6.in ${PROJECT_BINARY_DIR}/man/${game}.6 @ONLY)
+  compressed(${PROJECT_BINARY_DIR}/man/${game}.6 ${PROJECT_BINARY_DIR}/man/${game}.6.gz)
   list(APPEND compressed_files ${PROJECT_BINARY_DIR}/man/${game}.6.gz)
   install(FILES ${PROJECT_BINARY_DIR}/man/${game}.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 endforeach()

@@ -1,5 +1,7 @@
 #include "number_text.h"
 
+#include <locale.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -17,20 +19,32 @@ constexpr long long ExponentClamp = 100000;
 constexpr long long LargestMagnitude = 309;
 constexpr long long SmallestMagnitude = -330;
 
-bool IsDigit(char c)
+// The leading digits of a text, and the text after them.
+struct DigitsAndRest {
+    std::string_view Digits;
+    std::string_view Rest;
+};
+
+DigitsAndRest TakeDigits(std::string_view text)
 {
-    return c >= '0' && c <= '9';
+    const std::size_t end = std::min(text.find_first_not_of("0123456789"), text.size());
+    return {text.substr(0, end), text.substr(end)};
 }
 
-std::string TakeDigits(std::string_view text, std::size_t& i)
+// A sign, if the text starts with one, and the text after it.
+struct SignAndRest {
+    bool Negative = false;
+    std::string_view Rest;
+};
+
+SignAndRest TakeSign(std::string_view text)
 {
-    const std::size_t start = i;
-    while (i < text.size() && IsDigit(text[i]))
-        ++i;
-    return std::string(text.substr(start, i - start));
+    if (text.empty() || (text[0] != '+' && text[0] != '-'))
+        return {false, text};
+    return {text[0] == '-', text.substr(1)};
 }
 
-long long ClampedExponent(const std::string& digits)
+long long ClampedExponent(std::string_view digits)
 {
     long long exponent = 0;
     for (char c : digits)
@@ -38,29 +52,69 @@ long long ClampedExponent(const std::string& digits)
     return exponent;
 }
 
-// The value of significant digits times ten to the power exponent; false on overflow.
-bool DecimalValue(const std::string& digits, long long exponent, double& value)
+// A number as its digits, without the point, and the power of ten that scales them.
+struct DecimalNumber {
+    bool Negative = false;
+    std::string Digits;
+    long long Exponent = 0;
+};
+
+// The exponent part ("E-5"), or 0 for none; none when it is there but malformed
+// or anything follows it.
+std::optional<long long> ReadExponent(std::string_view text)
+{
+    if (text.empty())
+        return 0;
+    if (text[0] != 'E' && text[0] != 'e')
+        return std::nullopt;
+    const SignAndRest sign = TakeSign(text.substr(1));
+    const DigitsAndRest digits = TakeDigits(sign.Rest);
+    if (digits.Digits.empty() || !digits.Rest.empty())
+        return std::nullopt;
+    const long long exponent = ClampedExponent(digits.Digits);
+    return sign.Negative ? -exponent : exponent;
+}
+
+std::optional<DecimalNumber> ReadDecimal(std::string_view text)
+{
+    const SignAndRest sign = TakeSign(text);
+    const DigitsAndRest whole = TakeDigits(sign.Rest);
+    const bool point = !whole.Rest.empty() && whole.Rest[0] == '.';
+    const DigitsAndRest fraction = point ? TakeDigits(whole.Rest.substr(1)) : DigitsAndRest{{}, whole.Rest};
+    if (whole.Digits.empty() && !point)
+        return std::nullopt;
+    const std::optional<long long> exponent = ReadExponent(fraction.Rest);
+    if (!exponent)
+        return std::nullopt;
+    return DecimalNumber{sign.Negative, std::string(whole.Digits) + std::string(fraction.Digits),
+                         *exponent - static_cast<long long>(fraction.Digits.size())};
+}
+
+// The double nearest to digits times ten to the power exponent, or none when it
+// overflows; strtod_l in the C locale rounds correctly whatever LC_NUMERIC the player has.
+std::optional<double> NearestDouble(const std::string& digits, long long exponent)
+{
+    static const locale_t cLocale = newlocale(LC_NUMERIC_MASK, "C", locale_t{});
+    const std::string text = digits + "e" + std::to_string(exponent);
+    const double value = strtod_l(text.c_str(), nullptr, cLocale);
+    if (std::isinf(value))
+        return std::nullopt;
+    return value;  // too small to hold reads as zero, as on the old machine
+}
+
+// The magnitude of significant digits times ten to the power exponent; none on overflow.
+std::optional<double> DecimalValue(const std::string& digits, long long exponent)
 {
     const std::size_t first = digits.find_first_not_of('0');
-    if (first == std::string::npos) {
-        value = 0;
-        return true;
-    }
+    if (first == std::string::npos)
+        return 0.0;
     const std::string significant = digits.substr(first);
     const long long magnitude = static_cast<long long>(significant.size()) + exponent;
     if (magnitude > LargestMagnitude)
-        return false;
-    if (magnitude < SmallestMagnitude) {
-        value = 0;
-        return true;
-    }
-    const std::string text = significant + "e" + std::to_string(exponent);
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (result.ec == std::errc::result_out_of_range) {
-        value = 0;  // too small to hold: it reads as zero, as on the old machine
-        return magnitude <= 0;
-    }
-    return result.ec == std::errc{};
+        return std::nullopt;
+    if (magnitude < SmallestMagnitude)
+        return 0.0;
+    return NearestDouble(significant, exponent);
 }
 
 struct RoundedDigits {
@@ -75,9 +129,8 @@ RoundedDigits ElevenDigits(double magnitude)
     const auto result = std::to_chars(expanded, expanded + sizeof expanded, magnitude, std::chars_format::scientific,
                                       SignificantDigits);
     const std::string_view text(expanded, static_cast<std::size_t>(result.ptr - expanded));
-    RoundedDigits rounded{std::string(text.substr(0, 1)) + std::string(text.substr(2, SignificantDigits)), 0};
-    std::from_chars(text.data() + SignificantDigits + 3 + (text[SignificantDigits + 3] == '+'),
-                    text.data() + text.size(), rounded.Exponent);
+    RoundedDigits rounded{std::string(text.substr(0, 1)) + std::string(text.substr(2, SignificantDigits)),
+                          static_cast<int>(*ReadExponent(text.substr(SignificantDigits + 2)))};
     // ...then cut to eleven, the twelfth raising the eleventh and carrying on up.
     std::string& digits = rounded.Digits;
     const bool roundUp = digits.back() >= '5';
@@ -99,34 +152,13 @@ RoundedDigits ElevenDigits(double magnitude)
 
 std::optional<double> ParseNumberText(std::string_view text)
 {
-    std::size_t i = 0;
-    const bool negative = !text.empty() && text[0] == '-';
-    if (!text.empty() && (text[0] == '+' || text[0] == '-'))
-        ++i;
-    const std::string whole = TakeDigits(text, i);
-    const bool point = i < text.size() && text[i] == '.';
-    if (point)
-        ++i;
-    const std::string fraction = point ? TakeDigits(text, i) : std::string();
-    if (whole.empty() && !point)
+    const std::optional<DecimalNumber> number = ReadDecimal(text);
+    if (!number)
         return std::nullopt;
-    long long exponent = 0;
-    if (i < text.size() && (text[i] == 'E' || text[i] == 'e')) {
-        ++i;
-        const bool negativeExponent = i < text.size() && text[i] == '-';
-        if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-            ++i;
-        const std::string digits = TakeDigits(text, i);
-        if (digits.empty())
-            return std::nullopt;
-        exponent = negativeExponent ? -ClampedExponent(digits) : ClampedExponent(digits);
-    }
-    if (i != text.size())
+    const std::optional<double> magnitude = DecimalValue(number->Digits, number->Exponent);
+    if (!magnitude)
         return std::nullopt;
-    double magnitude = 0;
-    if (!DecimalValue(whole + fraction, exponent - static_cast<long long>(fraction.size()), magnitude))
-        return std::nullopt;
-    return negative ? -magnitude : magnitude;
+    return number->Negative ? -*magnitude : *magnitude;
 }
 
 std::string NumberText(double value)

@@ -25,6 +25,12 @@ ensure_packages() {
 
 BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libncurses-dev libasound2-dev)
 TEST_PACKAGES=(libgtest-dev libvterm-dev faketime ncurses-term util-linux alsa-utils dpkg-dev lintian tmux)
+# ./test --clang: clang++ with its own standard library, and GoogleTest's sources to build against it.
+CLANG_PACKAGES=(clang libc++-14-dev libc++abi-14-dev googletest)
 FUZZ_PACKAGES=(clang libclang-rt-dev)
 # scripts/benchmark: the screen read back (pyte) and the Debian games it measures beside ours.
 BENCHMARK_PACKAGES=(python3-pyte bsdgames greed)
+# The web pages (./play web): Emscripten, and console-setup-linux for the PC's VGA font.
+WEB_PACKAGES=(cmake ninja-build emscripten console-setup-linux)
+# Their browser tests: Debian's chromium; puppeteer-core comes from npm (tests/web/package.json).
+WEB_TEST_PACKAGES=(chromium)

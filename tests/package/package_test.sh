@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Builds the Debian package the way the README says (cmake --workflow --preset package), unpacks it
-# and looks inside: both games in usr/games and running, both manual pages in section 6, the
-# copyright and changelog, dependencies without libasound (only recommended), and no lintian
-# error or warning where lintian is installed.
+# Builds the Debian package with the package preset, as the README's workflow does but in a
+# temporary folder outside the source tree, unpacks it and looks inside: both games in usr/games,
+# stripped and running, both manual pages in section 6, the copyright (MIT) and changelog,
+# dependencies without libasound (only recommended), and no lintian error or warning where
+# lintian is installed. It also installs the build with cmake --install, which keeps the symbols.
 # Usage: package_test.sh SOURCE_DIRECTORY. Exit 77: skipped, with the reason printed.
 set -euo pipefail
 cd "$1"
@@ -19,18 +20,32 @@ fail() {
     exit 1
 }
 
-cmake --workflow --preset package >/dev/null
-package=$(ls build/package/pcgames_*.deb)
+# The workflow's three steps: configure, build, package.
+build=$(mktemp -d)
 unpacked=$(mktemp -d)
-trap 'rm -rf "$unpacked"' EXIT
+trap 'rm -rf "$build" "$unpacked"' EXIT
+cmake --preset package -B "$build" >/dev/null
+cmake --build "$build" >/dev/null
+(cd "$build" && cpack --config CPackConfig.cmake >/dev/null)
+package=$(ls "$build"/pcgames_*.deb)
 dpkg-deb -x "$package" "$unpacked"
+
+# Stripped in the package (no symbol table), and not by cmake --install.
+has_symbols() {
+    [[ "$(readelf -S "$1")" == *.symtab* ]]
+}
+DESTDIR="$build/installed" cmake --install "$build" >/dev/null
+for game in basehunt tablerun; do
+    ! has_symbols "$unpacked/usr/games/$game" || fail "usr/games/$game in the package is not stripped"
+    has_symbols "$build/installed/usr/games/$game" || fail "cmake --install stripped $game"
+done
 
 for game in basehunt tablerun; do
     [ -x "$unpacked/usr/games/$game" ] || fail "no usr/games/$game"
     gzip -t "$unpacked/usr/share/man/man6/$game.6.gz" || fail "no compressed usr/share/man/man6/$game.6.gz"
     "$unpacked/usr/games/$game" '?' | grep -q "${game^^}" || fail "$game '?' shows no help"
 done
-[ -f "$unpacked/usr/share/doc/pcgames/copyright" ] || fail "no copyright file"
+grep -qx 'License: Expat' "$unpacked/usr/share/doc/pcgames/copyright" || fail "the copyright file names no Expat licence"
 gzip -t "$unpacked/usr/share/doc/pcgames/changelog.gz" || fail "no changelog"
 
 depends=$(dpkg-deb -f "$package" Depends)
