@@ -1,6 +1,7 @@
 #pragma once
-// Run-time error numbers, their texts, the number for a failed operation's errno, and the report
-// that ends a run with one. A leaf: the program's end and the device layer both use it.
+// Run-time error numbers, their texts, the number for a failed operation's errno, a failed file
+// operation, and the report that ends a run with one. A leaf: the program's end, the files and
+// the device layer all use it.
 #include <cerrno>
 #include <string>
 #include <string_view>
@@ -14,6 +15,12 @@ enum RunTimeErrorNumber {
     DeviceReadFault = 161,
     GeneralFailure = 162,
     OutOfMemory = 203,  // the old runtime's heap overflow
+};
+
+// A failed file operation, for its run-time error report.
+struct FileFault {
+    int ErrorNumber = 0;      // 0: no fault
+    std::string WhatFailed;   // e.g. "cannot read tablerun.sta: Input/output error"
 };
 
 // The report's words for a number, e.g. "invalid numeric format".

@@ -3,7 +3,8 @@
 // record locks, which network file systems keep too), and faults in the system's words.
 #include <string>
 
-#include "textfile.h"
+#include "errors.h"
+#include "lock_wait.h"
 
 enum class LockKind { Shared, Exclusive };
 

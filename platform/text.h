@@ -1,5 +1,6 @@
 #pragma once
 // Every text the programs keep holds at most 79 characters: a longer one keeps its first 79.
+// And what the texts' readers take for a digit: 0 to 9 only, whatever the locale.
 #include <cstddef>
 #include <string_view>
 
@@ -8,4 +9,9 @@ constexpr std::size_t TextLimit = 79;
 inline std::string_view FirstCharacters(std::string_view text)
 {
     return text.substr(0, TextLimit);
+}
+
+inline bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
 }

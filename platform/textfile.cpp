@@ -49,18 +49,44 @@ bool ReadMore(TextFile& file)
     }
 }
 
-// The next character without passing it; false when there is none.
-bool Peek(TextFile& file, char& next)
+// The next character without passing it; none when there is none.
+std::optional<char> Peek(TextFile& file)
 {
     if (file.LineTooLong || (file.Position >= file.Buffer.size() && !ReadMore(file)))
-        return false;
-    next = file.Buffer[file.Position];
-    return true;
+        return std::nullopt;
+    return file.Buffer[file.Position];
 }
 
 bool IsLineEnd(char c)
 {
     return c == CarriageReturn || c == LineFeed;
+}
+
+// The next character of the current line without passing it; none at a line end or the end.
+std::optional<char> PeekInLine(TextFile& file)
+{
+    const std::optional<char> next = Peek(file);
+    if (!next || *next == EndOfFileMark || IsLineEnd(*next))
+        return std::nullopt;
+    return next;
+}
+
+// The next character when it is a code of 32 or less but the end-of-file mark; none otherwise.
+std::optional<char> PeekBlankOrControl(TextFile& file)
+{
+    const std::optional<char> next = Peek(file);
+    if (!next || *next == EndOfFileMark || !IsBlankOrControl(*next))
+        return std::nullopt;
+    return next;
+}
+
+// The next character when it may be part of a number text; none otherwise.
+std::optional<char> PeekInNumber(TextFile& file)
+{
+    const std::optional<char> next = Peek(file);
+    if (!next || IsBlankOrControl(*next))
+        return std::nullopt;
+    return next;
 }
 
 // Passes the character just peeked, counting the line it ends: a CR, an LF, or the two together.
@@ -72,11 +98,11 @@ void Pass(TextFile& file, char passed)
     file.AfterCarriageReturn = passed == CarriageReturn;
 }
 
-// Passes the next character of a line that is already length long; false, with the text ended,
-// when the line has grown too long.
-bool PassInLine(TextFile& file, char next, std::size_t& length)
+// Passes the next character of a line that already has passedInLine characters passed; false,
+// with the text ended, when the line has grown too long.
+bool PassInLine(TextFile& file, char next, std::size_t passedInLine)
 {
-    if (++length > LineLimit) {
+    if (passedInLine >= LineLimit) {
         file.LineTooLong = true;
         return false;
     }
@@ -136,19 +162,17 @@ void CloseFile(TextFile& file)
 
 bool FileAtEnd(TextFile& file)
 {
-    char next = 0;
-    return !Peek(file, next) || next == EndOfFileMark;
+    const std::optional<char> next = Peek(file);
+    return !next || *next == EndOfFileMark;
 }
 
 std::string ReadFileLine(TextFile& file)
 {
     std::string line;
-    char next = 0;
-    std::size_t length = 0;
-    while (Peek(file, next) && next != EndOfFileMark && !IsLineEnd(next)) {
+    for (std::size_t passed = 0; const std::optional<char> next = PeekInLine(file); ++passed) {
         if (line.size() < TextLimit)
-            line.push_back(next);
-        if (!PassInLine(file, next, length))
+            line.push_back(*next);
+        if (!PassInLine(file, *next, passed))
             return line;
     }
     SkipRestOfLine(file);
@@ -157,15 +181,17 @@ std::string ReadFileLine(TextFile& file)
 
 std::optional<double> ReadFileNumber(TextFile& file)
 {
-    char next = 0;
-    while (Peek(file, next) && next != EndOfFileMark && IsBlankOrControl(next))
-        Pass(file, next);
+    while (const std::optional<char> blank = PeekBlankOrControl(file))
+        Pass(file, *blank);
     if (FileAtEnd(file))
         return 0.0;
     std::string text;
-    while (Peek(file, next) && !IsBlankOrControl(next) && text.size() <= NumberTextLimit) {
-        text.push_back(next);
-        Pass(file, next);
+    while (text.size() <= NumberTextLimit) {
+        const std::optional<char> next = PeekInNumber(file);
+        if (!next)
+            break;
+        text.push_back(*next);
+        Pass(file, *next);
     }
     if (text.size() > NumberTextLimit)
         return std::nullopt;
@@ -174,14 +200,13 @@ std::optional<double> ReadFileNumber(TextFile& file)
 
 void SkipRestOfLine(TextFile& file)
 {
-    char next = 0;
-    std::size_t length = 0;
-    while (Peek(file, next) && next != EndOfFileMark && !IsLineEnd(next))
-        if (!PassInLine(file, next, length))
+    for (std::size_t passed = 0; const std::optional<char> next = PeekInLine(file); ++passed)
+        if (!PassInLine(file, *next, passed))
             return;
     if (FileAtEnd(file))
         return;
-    Pass(file, next);
-    if (next == CarriageReturn && Peek(file, next) && next == LineFeed)
-        Pass(file, next);
+    const char lineEnd = *Peek(file);
+    Pass(file, lineEnd);
+    if (lineEnd == CarriageReturn && Peek(file) == LineFeed)
+        Pass(file, LineFeed);
 }

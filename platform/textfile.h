@@ -2,28 +2,18 @@
 // Text files by name, read by the old reading rules (the end-of-file mark 26, number texts) as a
 // stream: only what the rules read is ever read, so a file of any size starts as fast as a small
 // one. A CR, an LF or CR LF ends a line, since editors and git may turn CR LF into LF. Runs that
-// share a file lock it while they read or save it.
+// share a file lock it while they read or save it (textfile_save.h saves one).
 #include <cstddef>
 #include <optional>
 #include <string>
-#include <string_view>
 
-// A failed file operation, for its run-time error report.
-struct FileFault {
-    int ErrorNumber = 0;      // 0: no fault
-    std::string WhatFailed;   // e.g. "cannot read tablerun.sta: Input/output error"
-};
+#include "errors.h"
+#include "lock_wait.h"
 
 // A text being read from its start: an open file, or text already in memory.
 struct TextFile {
     int Descriptor = -1;      // -1: the whole text is in Buffer
     std::string Name;         // as the program named it
-    std::string Path;         // a file opened to be saved: where the name leads, links followed
-    bool Created = false;     // a file opened to be saved that was not there before
-    // A file opened to be saved in a folder others may plant files in, that may not be the
-    // player's to write (several links, another owner): written only where it already holds
-    // what this program writes.
-    bool MayBeAnothers = false;
     std::string Buffer;       // read from the file and not yet passed
     std::size_t Position = 0;
     int Line = 1;             // the line the next character stands on
@@ -35,13 +25,6 @@ struct TextFile {
     bool CanBeEnded = false;  // Ctrl-C, a hang-up or a termination end the run while it is read
 };
 
-// How a wait for a lock another run holds goes on. A run at play waits as long as it takes,
-// saying so on the screen, and the player can end it; a run being ended soon gives up.
-struct LockWait {
-    std::string Notice;   // shown where the next message goes once a wait lasts half a second
-    bool Ending = false;  // the run is ending by a signal: no screen, no keys, a few seconds at most
-};
-
 TextFile TextInMemory(std::string text);
 // Can the file be opened for both reading and writing? A read-only file counts as absent,
 // and so does anything but a regular file (a FIFO would hang the reader).
@@ -49,18 +32,6 @@ bool FileExists(const std::string& name);
 // Opens a present file for reading, as a run starts or plays; a failure leaves Fault set and the
 // text empty. A slow read can be ended by the player.
 TextFile OpenToRead(const std::string& name, const LockWait& wait);
-// Opens the file the name leads to for a save, creating it when absent, and locks it, so that
-// runs sharing it save one at a time; it reads from its start what it holds now. None when it
-// can be neither opened for writing nor created, is no regular file, or is reached through a
-// symbolic link planted in a folder others may write in. An ending run that gave up waiting
-// for the lock gets the file closed, with Fault set.
-std::optional<TextFile> OpenToSave(const std::string& name, const LockWait& wait);
-// Makes bytes the file's whole content. Where the result cannot be told from the old file
-// rewritten (same owner, group and mode, one link, a directory we may write in), a new file is
-// written beside it, flushed and renamed over it; otherwise the file itself is rewritten in one
-// write. A failure is returned and leaves the old content: a rewrite that fails part way puts
-// the old bytes back first.
-FileFault ReplaceContent(TextFile& file, std::string_view bytes);
 void CloseFile(TextFile& file);
 
 // No character left, or the next one is the end-of-file mark 26.

@@ -1,5 +1,5 @@
-// Saving a text file so that nothing of it is lost: under the lock of runs that share it,
-// atomically where that changes nothing else about the file, in place where it would.
+#include "textfile_save.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -7,12 +7,12 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
 #include "file_access.h"
-#include "textfile.h"
 #include "write_all.h"
 
 namespace {
@@ -209,14 +209,14 @@ int FillNewFile(int descriptor, std::string_view bytes)
 // A new file written beside the old one and renamed over it, so that a killed save leaves the old
 // file or the new one whole. Not replaced, with nothing changed, where the new file would differ
 // from the old one rewritten, could not be made or could not be written.
-AtomicAttempt ReplaceAtomically(const TextFile& file, std::string_view bytes)
+AtomicAttempt ReplaceAtomically(const SaveTarget& target, std::string_view bytes)
 {
+    const int existing = target.Content.Descriptor;
     struct stat old {};
-    if (file.Path.empty() || fstat(file.Descriptor, &old) != 0 || old.st_nlink != 1 ||
-        HasExtendedAttributes(file.Descriptor))
+    if (target.Path.empty() || fstat(existing, &old) != 0 || old.st_nlink != 1 || HasExtendedAttributes(existing))
         return {};
-    const std::string directory = DirectoryOf(file.Path);
-    const std::string prefix = BaseNameOf(file.Path) + LeftoverMark;
+    const std::string directory = DirectoryOf(target.Path);
+    const std::string prefix = BaseNameOf(target.Path) + LeftoverMark;
     std::string temporary = directory + "/" + prefix + std::string(LeftoverRandomPart, 'X');
     const int descriptor = mkostemp(temporary.data(), O_CLOEXEC);
     if (descriptor < 0)
@@ -228,7 +228,7 @@ AtomicAttempt ReplaceAtomically(const TextFile& file, std::string_view bytes)
         return {};
     }
     int cause = FillNewFile(descriptor, bytes);
-    if (cause == 0 && rename(temporary.c_str(), file.Path.c_str()) == 0) {
+    if (cause == 0 && rename(temporary.c_str(), target.Path.c_str()) == 0) {
         SyncDirectory(directory);
         return AtomicAttempt{true, 0};
     }
@@ -274,28 +274,88 @@ bool WriteWhole(int descriptor, std::string_view bytes)
 
 // The whole content in one write over the old, then cut to its length. A failure part way puts
 // the old content back before it is reported, so the file never holds a table cut short.
-FileFault RewriteInPlace(const TextFile& file, std::string_view bytes)
+FileFault RewriteInPlace(const SaveTarget& target, std::string_view bytes)
 {
+    const int descriptor = target.Content.Descriptor;
+    const std::string& name = target.Content.Name;
     // A file we may only write cannot be read back; nor was it loaded, so there is no table to keep.
-    const bool readable = (fcntl(file.Descriptor, F_GETFL) & O_ACCMODE) == O_RDWR;
-    const std::optional<std::string> old = readable ? WholeContent(file.Descriptor) : std::string();
+    const bool readable = (fcntl(descriptor, F_GETFL) & O_ACCMODE) == O_RDWR;
+    const std::optional<std::string> old = readable ? WholeContent(descriptor) : std::string();
     if (!old)
-        return FaultOf("read", file.Name, true);
-    if (const int cause = ReserveRoom(file.Descriptor, static_cast<off_t>(bytes.size())); cause != 0) {
+        return FaultOf("read", name, true);
+    if (const int cause = ReserveRoom(descriptor, static_cast<off_t>(bytes.size())); cause != 0) {
         errno = cause;
-        return FaultOf("write", file.Name, false);
+        return FaultOf("write", name, false);
     }
-    if (WriteWhole(file.Descriptor, bytes))
+    if (WriteWhole(descriptor, bytes))
         return {};
-    const FileFault fault = FaultOf("write", file.Name, false);
+    const FileFault fault = FaultOf("write", name, false);
     if (readable)
-        WriteWhole(file.Descriptor, *old);
+        WriteWhole(descriptor, *old);
+    return fault;
+}
+
+// Writing past the process's file size limit raises SIGXFSZ, which by default ends the process
+// unreported. This thread holds it back while it saves, so that the write fails with EFBIG
+// instead, leaving the process's handling of the signal as it was.
+struct HeldFileSizeSignal {
+    sigset_t PreviousMask;
+    bool WasPending = false;  // one the save raised is taken; one that was there before is left
+};
+
+sigset_t FileSizeSignal()
+{
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, SIGXFSZ);
+    return only;
+}
+
+bool FileSizeSignalPending()
+{
+    sigset_t pending;
+    return sigpending(&pending) == 0 && sigismember(&pending, SIGXFSZ) == 1;
+}
+
+HeldFileSizeSignal HoldFileSizeSignal()
+{
+    HeldFileSizeSignal held{};
+    const sigset_t only = FileSizeSignal();
+    pthread_sigmask(SIG_BLOCK, &only, &held.PreviousMask);
+    held.WasPending = FileSizeSignalPending();
+    return held;
+}
+
+void ReleaseFileSizeSignal(const HeldFileSizeSignal& held)
+{
+    if (!held.WasPending && FileSizeSignalPending()) {
+        const sigset_t only = FileSizeSignal();
+        const timespec noWait{0, 0};
+        sigtimedwait(&only, nullptr, &noWait);
+    }
+    pthread_sigmask(SIG_SETMASK, &held.PreviousMask, nullptr);
+}
+
+// The save itself: leftovers cleared, then the new content put in one way or the other.
+FileFault Replace(const SaveTarget& target, std::string_view bytes)
+{
+    if (!target.Path.empty())
+        RemoveLeftovers(target.Path);
+    const AtomicAttempt atomic = ReplaceAtomically(target, bytes);
+    if (atomic.Replaced)
+        return {};
+    errno = atomic.Cause;
+    const FileFault fault = InPlaceWouldFailToo(atomic.Cause) ? FaultOf("write", target.Content.Name, false)
+                                                              : RewriteInPlace(target, bytes);
+    // A file this save made, and could not fill, is not left behind empty or cut short.
+    if (fault.ErrorNumber != 0 && target.Created && !target.Path.empty())
+        unlink(target.Path.c_str());
     return fault;
 }
 
 }  // namespace
 
-std::optional<TextFile> OpenToSave(const std::string& name, const LockWait& wait)
+std::optional<SaveTarget> OpenToSave(const std::string& name, const LockWait& wait)
 {
     for (;;) {
         const std::optional<Destination> destination = TrustedDestination(name);
@@ -304,44 +364,39 @@ std::optional<TextFile> OpenToSave(const std::string& name, const LockWait& wait
         const Opened opened = OpenForWriting(destination->Path);
         if (opened.Descriptor < 0)
             return std::nullopt;
-        TextFile file;
-        file.Name = name;
-        file.Descriptor = opened.Descriptor;
-        file.Created = opened.Created;
-        if (!IsRegularFile(file.Descriptor)) {
-            CloseFile(file);
+        SaveTarget target;
+        target.Content.Name = name;
+        target.Content.Descriptor = opened.Descriptor;
+        target.Created = opened.Created;
+        if (!IsRegularFile(opened.Descriptor)) {
+            CloseFile(target);
             return std::nullopt;
         }
-        if (file.Created)
-            ShareWithFolderGroup(file.Descriptor, destination->Path);
-        file.MayBeAnothers = MayBeAnothers(file.Descriptor, destination->InSharedFolder);
-        if (!LockWhole(file.Descriptor, LockKind::Exclusive, wait)) {
-            CloseFile(file);
-            file.Fault = LockNotGot(name);
-            return file;
+        if (target.Created)
+            ShareWithFolderGroup(opened.Descriptor, destination->Path);
+        target.MayBeAnothers = MayBeAnothers(opened.Descriptor, destination->InSharedFolder);
+        if (!LockWhole(opened.Descriptor, LockKind::Exclusive, wait)) {
+            CloseFile(target);
+            target.Content.Fault = LockNotGot(name);
+            return target;
         }
-        if (NameLeadsTo(name, file.Descriptor)) {
-            file.Path = RealPath(name, file.Descriptor);
-            return file;
+        if (NameLeadsTo(name, opened.Descriptor)) {
+            target.Path = RealPath(name, opened.Descriptor);
+            return target;
         }
-        CloseFile(file);
+        CloseFile(target);
     }
 }
 
-FileFault ReplaceContent(TextFile& file, std::string_view bytes)
+FileFault ReplaceContent(SaveTarget& target, std::string_view bytes)
 {
-    // A size limit should fail the write with EFBIG, not end the process unreported.
-    signal(SIGXFSZ, SIG_IGN);
-    if (!file.Path.empty())
-        RemoveLeftovers(file.Path);
-    const AtomicAttempt atomic = ReplaceAtomically(file, bytes);
-    if (atomic.Replaced)
-        return {};
-    errno = atomic.Cause;
-    const FileFault fault = InPlaceWouldFailToo(atomic.Cause) ? FaultOf("write", file.Name, false)
-                                                              : RewriteInPlace(file, bytes);
-    // A file this save made, and could not fill, is not left behind empty or cut short.
-    if (fault.ErrorNumber != 0 && file.Created && !file.Path.empty())
-        unlink(file.Path.c_str());
+    const HeldFileSizeSignal held = HoldFileSizeSignal();
+    const FileFault fault = Replace(target, bytes);
+    ReleaseFileSizeSignal(held);
     return fault;
+}
+
+void CloseFile(SaveTarget& target)
+{
+    CloseFile(target.Content);
 }

@@ -3,6 +3,7 @@
 #include "platform/console.h"
 #include "platform/number_text.h"
 #include "platform/program.h"
+#include "platform/textfile_save.h"
 #include "toolkit/startup.h"
 
 namespace {
@@ -136,20 +137,20 @@ std::string SaveQuietly(const std::string& fileName, RunStatistics& statistics)
 
 SaveOutcome WriteStatistics(const std::string& fileName, RunStatistics& statistics, const LockWait& wait)
 {
-    std::optional<TextFile> file = OpenToSave(fileName, wait);
-    if (!file)
+    std::optional<SaveTarget> target = OpenToSave(fileName, wait);
+    if (!target)
         return SaveOutcome{true, {}};
-    if (file->Fault.ErrorNumber != 0)
-        return SaveOutcome{false, file->Fault};
-    const StatisticsRead onDisk = ReadStatistics(*file);
+    if (target->Content.Fault.ErrorNumber != 0)
+        return SaveOutcome{false, target->Content.Fault};
+    const StatisticsRead onDisk = ReadStatistics(target->Content);
     // A planted link or someone else's file is written only when it is a hall of fame already.
-    if (file->MayBeAnothers && !onDisk.Read) {
-        CloseFile(*file);
+    if (target->MayBeAnothers && !onDisk.Read) {
+        CloseFile(*target);
         return SaveOutcome{true, {}};
     }
     const Statistics written = StatisticsToWrite(onDisk, statistics);
-    const FileFault fault = ReplaceContent(*file, StatisticsText(written));
-    CloseFile(*file);
+    const FileFault fault = ReplaceContent(*target, StatisticsText(written));
+    CloseFile(*target);
     if (fault.ErrorNumber == 0)
         statistics = RunStatistics{written, written, {}, 0};
     return SaveOutcome{false, fault};

@@ -30,6 +30,14 @@ long HundredthsOfDay(const ClockReading& r)
     return ((r.Hour * 60L + r.Minute) * 60 + r.Second) * 100 + r.Hundredths;
 }
 
+// Whole hundredths from start, a time of day, to now; midnight in between adds a day.
+long HundredthsBetween(double start, const ClockReading& now)
+{
+    // start was whole hundredths too; its binary neighbour rounds back to them exactly.
+    const long elapsed = HundredthsOfDay(now) - std::lround(start * 100);
+    return elapsed < 0 ? elapsed + HundredthsPerDay : elapsed;
+}
+
 }  // namespace
 
 double TimeOfDaySeconds()
@@ -39,9 +47,7 @@ double TimeOfDaySeconds()
 
 long HundredthsSince(double start)
 {
-    // start was whole hundredths too; its binary neighbour rounds back to them exactly.
-    const long elapsed = HundredthsOfDay(ReadClock()) - std::lround(start * 100);
-    return elapsed < 0 ? elapsed + HundredthsPerDay : elapsed;
+    return HundredthsBetween(start, ReadClock());
 }
 
 double SecondsSince(double start)
@@ -49,30 +55,27 @@ double SecondsSince(double start)
     return HundredthsSince(start) / 100.0;
 }
 
-std::string DateText()
+std::string DateText(const ClockReading& r)
 {
-    const ClockReading r = ReadClock();
     return std::string(Weekdays + 3 * r.Weekday, 3) + "-" + std::to_string(r.Day) + "-" + MonthNames[r.Month - 1] +
            "-" + std::to_string(r.Year);
 }
 
-std::string TimeText()
+std::string TimeText(const ClockReading& r)
 {
-    const ClockReading r = ReadClock();
     return TwoDigits(r.Hour) + ":" + TwoDigits(r.Minute) + ":" + TwoDigits(r.Second);
 }
 
-void ShowDateLine()
+void ShowDateLine(const ClockReading& now)
 {
-    const std::string date = DateText();
-    WriteText("DATE: " + date + " " + TimeText());
+    WriteText("DATE: " + DateText(now) + " " + TimeText(now));
     PresentConsole();
 }
 
-void ShowElapsed(double programStart)
+void ShowElapsed(double programStart, const ClockReading& now)
 {
     // Under a day, so hours are 0 to 23.
-    const long hundredths = HundredthsSince(programStart);
+    const long hundredths = HundredthsBetween(programStart, now);
     const long seconds = hundredths / 100;
     WriteText("ELAPSED: ");
     PresentConsole();
@@ -87,9 +90,10 @@ void ShowElapsed(double programStart)
 
 void ShowSummaryLine(double programStart)
 {
+    const ClockReading now = ReadClock();
     WriteChar(' ');
-    ShowDateLine();
+    ShowDateLine(now);
     WriteText("   ");
-    ShowElapsed(programStart);
+    ShowElapsed(programStart, now);
     WriteLineEnd();
 }

@@ -6,12 +6,6 @@
 
 namespace {
 
-
-bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
 bool IsSign(char c)
 {
     return c == '+' || c == '-';

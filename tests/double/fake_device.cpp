@@ -22,6 +22,7 @@ struct FakeState {
     std::function<std::string()> EndingWork;
     ClockReading Start;
     long long NowMs = 0;
+    long long MsPerReading = 0;
     std::vector<ToneRecord> Tones;
     bool ToneSounding = false;
     int Bells = 0;
@@ -135,6 +136,11 @@ void FakeSetTimeOfDay(int hour, int minute, int second, int hundredths)
     r.Second = second;
     r.Hundredths = hundredths;
     FakeSetClock(r);
+}
+
+void FakeClockMovesOnEachReading(long long milliseconds)
+{
+    State.MsPerReading = milliseconds;
 }
 
 void FakeAdvanceMs(long long milliseconds)
@@ -256,6 +262,7 @@ ClockReading DeviceClock()
     r.Second = static_cast<int>(hundredths / 100 % 60);
     r.Minute = static_cast<int>(hundredths / 6000 % 60);
     r.Hour = static_cast<int>(hundredths / 360000);
+    State.NowMs += State.MsPerReading;
     return r;
 }
 

@@ -50,6 +50,9 @@ void FakeSetTerminalRows(int rows);
 void FakeSetClock(ClockReading reading);
 void FakeSetTimeOfDay(int hour, int minute, int second, int hundredths);
 void FakeAdvanceMs(long long milliseconds);
+// From now on every reading of the clock moves it on by this much, as a real clock runs on
+// between two readings.
+void FakeClockMovesOnEachReading(long long milliseconds);
 long long FakeNowMs();  // milliseconds since FakeReset
 
 const std::vector<ToneRecord>& FakeTones();

@@ -187,6 +187,7 @@ TEST(Harness, CapturesSoundInAFile)
     int code = -1;
     ASSERT_TRUE(WaitForExit(run.Session, code));
     EXPECT_EQ(code, 0) << ScreenText(run.Session);
+    ASSERT_TRUE(WaitForSoundCapture(run.Session));
     // aplay pads its last period with silence, so the file may be a little longer.
     EXPECT_GE(std::filesystem::file_size(SoundCapturePath(run.Session)), 8920u) << "each open appends";
 }

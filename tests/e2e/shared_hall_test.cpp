@@ -17,7 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const uid_t Nobody = 65534;
 const uid_t SomeoneElse = 4321;
 const gid_t Games = 60;
 

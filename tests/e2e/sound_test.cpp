@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -52,11 +54,13 @@ void RunProbe(const std::vector<ToneCase>& tones, SessionOptions options, std::v
     SendKeys(session, "x");
     int exitCode = -1;
     const bool ended = WaitForExit(session, exitCode);
+    const bool written = WaitForSoundCapture(session);
     captured = CapturedTones(SoundCapturePath(session));
     output = RawOutput(session);
     EndSession(session);
     ASSERT_TRUE(done) << output;
     ASSERT_TRUE(ended);
+    ASSERT_TRUE(written) << "the capture was still being written";
     EXPECT_EQ(exitCode, 0);
 }
 
@@ -177,6 +181,19 @@ bool LibasoundLoaded(TerminalSession* session)
     return text.find("/libasound.so") != std::string::npos;
 }
 
+// Until the process ALSA writes the capture through has opened it, so that the run's end can no
+// longer catch it before it is under way; false when the deadline, a bound for giving up, passes.
+bool CaptureUnderWay(TerminalSession* session)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!std::filesystem::exists(SoundCapturePath(session))) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        WaitUntilIdle(session, 20);  // takes in the program's output meanwhile
+    }
+    return true;
+}
+
 struct LoadCase {
     const char* Machine;
     std::vector<std::string> Environment;
@@ -204,11 +221,16 @@ TEST(Sound, LibasoundIsLoadedWithTheFirstToneAndTheGameNeedsItNot)
         ASSERT_TRUE(WaitForScreenText(run.Session, "TOO SMALL")) << "the game goes on";
         ASSERT_TRUE(WaitUntilIdle(run.Session));
         EXPECT_EQ(LibasoundLoaded(run.Session), c.LoadedByTheTone);
-        EXPECT_EQ(CapturedTones(SoundCapturePath(run.Session)).size(), c.LoadedByTheTone ? 1u : 0u);
+        if (c.LoadedByTheTone) {
+            ASSERT_TRUE(CaptureUnderWay(run.Session));
+        }
         SendKeys(run.Session, "\x03");
         int exitCode = -1;
         ASSERT_TRUE(WaitForExit(run.Session, exitCode));
         EXPECT_EQ(exitCode, 255);
+        // The capture is whole once the run has let go of the sound device.
+        ASSERT_TRUE(WaitForSoundCapture(run.Session));
+        EXPECT_EQ(CapturedTones(SoundCapturePath(run.Session)).size(), c.LoadedByTheTone ? 1u : 0u);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "terminal_session.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -26,7 +27,21 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-const char* const FakeTimeLibrary = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1";
+// libfaketime where the system keeps it for the programs' architecture: Debian's multiarch
+// folder (LIBRARY_ARCHITECTURE, e.g. aarch64-linux-gnu), else lib64/ or lib/.
+std::string FakeTimeLibrary()
+{
+    const std::string candidates[] = {
+        "/usr/lib/" LIBRARY_ARCHITECTURE "/faketime/libfaketime.so.1",
+        "/usr/lib64/faketime/libfaketime.so.1",
+        "/usr/lib/faketime/libfaketime.so.1",
+    };
+    for (const std::string& candidate : candidates)
+        if (std::filesystem::exists(candidate))
+            return candidate;
+    return candidates[0];  // the loader's complaint then names where it was looked for
+}
+
 const char* const SetPriv = "/usr/bin/setpriv";
 const uid_t Nobody = 65534;
 
@@ -235,11 +250,15 @@ void WriteFile(const std::string& path, const std::string& text)
 }
 
 // ALSA's default device becomes a file of samples instead of a sound card. The
-// file plugin truncates or overwrites on every open; a pipe appends instead.
+// file plugin truncates or overwrites on every open; a pipe appends instead. The
+// plugin hands over the last buffer of samples only as the device closes, so the
+// cat at the pipe's end ignores what the terminal sends its foreground processes
+// (Ctrl-C, Ctrl-\, the hang-up as the program ends), and outlives the program to
+// write them.
 std::string SoundConfiguration(const std::string& capturePath)
 {
     return "pcm.!default { type plug; slave { pcm \"cap\"; format S16_LE; channels 1; rate 44100 } }\n"
-           "pcm.cap { type file; slave.pcm \"null\"; file \"|cat >> '" +
+           "pcm.cap { type file; slave.pcm \"null\"; file \"|trap '' HUP INT QUIT; exec cat >> '" +
            capturePath + "'\"; format \"raw\" }\n";
 }
 
@@ -271,7 +290,7 @@ std::vector<std::string> ChildEnvironment(const SessionOptions& options, const s
     if (const char* lsan = std::getenv("LSAN_OPTIONS"))
         environment.push_back(std::string("LSAN_OPTIONS=") + lsan);
     if (!options.FakeTime.empty()) {
-        environment.push_back(std::string("LD_PRELOAD=") + FakeTimeLibrary);
+        environment.push_back("LD_PRELOAD=" + FakeTimeLibrary());
         // The monotonic clock stays faked too: libfaketime 0.9.10 fails absolute
         // monotonic sleeps with EINVAL when told to leave it alone.
         environment.push_back("FAKETIME=" + options.FakeTime);
@@ -469,10 +488,48 @@ bool ChildSleeping(pid_t child)
     return close != std::string::npos && close + 2 < text.size() && text[close + 2] == 'S';
 }
 
+// Whether keys sent are still unread. A write to the master leaves the bytes in the pty's buffer
+// until a kernel worker hands them to the line discipline, and only there does FIONREAD count
+// them, so a key in transit would look read. Polling the slave first finishes that hand-over
+// (the line discipline's poll flushes the pending work when it finds no input), so that FIONREAD
+// then counts every byte sent and not read.
 bool InputPending(TerminalSession* s)
 {
+    if (s->Slave < 0)
+        return false;
+    pollfd slave{s->Slave, POLLIN, 0};
+    if (poll(&slave, 1, 0) > 0 && (slave.revents & POLLIN))
+        return true;
     int pending = 0;
-    return s->Slave >= 0 && ioctl(s->Slave, FIONREAD, &pending) == 0 && pending > 0;
+    return ioctl(s->Slave, FIONREAD, &pending) == 0 && pending > 0;
+}
+
+// Whether a process of the group is alive, looked for in every process's /proc/<pid>/stat: a
+// zombie left for its parent does not count.
+bool GroupHasLiveProcess(pid_t group)
+{
+    DIR* processes = opendir("/proc");
+    if (processes == nullptr)
+        return false;
+    bool found = false;
+    while (const dirent* process = readdir(processes)) {
+        const std::string id = process->d_name;
+        if (id.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        std::ifstream stat("/proc/" + id + "/stat");
+        std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+        // After the command's closing parenthesis: the state, the parent and the process group.
+        std::istringstream fields(text.substr(std::min(text.rfind(')') + 1, text.size())));
+        char state = 0;
+        pid_t parent = 0;
+        pid_t processGroup = 0;
+        if (fields >> state >> parent >> processGroup && processGroup == group && state != 'Z') {
+            found = true;
+            break;
+        }
+    }
+    closedir(processes);
+    return found;
 }
 
 }  // namespace
@@ -663,6 +720,21 @@ bool TerminalModesRestored(TerminalSession* session, std::string& difference)
 std::string SoundCapturePath(TerminalSession* session)
 {
     return session->Home + "/sound.raw";
+}
+
+bool WaitForSoundCapture(TerminalSession* session, int timeoutMs)
+{
+    const auto deadline = DeadlineIn(timeoutMs);
+    // The child leads its own process group, and what it starts stays in it.
+    while (!session->Exited || GroupHasLiveProcess(session->Child)) {
+        if (RemainingMs(deadline) == 0)
+            return false;
+        if (session->Exited)
+            poll(nullptr, 0, 10);
+        else
+            Pump(session, 10);  // takes in the program's output meanwhile
+    }
+    return true;
 }
 
 void SendSignal(TerminalSession* session, int signalNumber)

@@ -68,12 +68,17 @@ bool TerminalModesRestored(TerminalSession* session, std::string& difference);
 // Where the session's ALSA default device writes its samples: raw signed 16-bit,
 // mono, 44100 Hz, every open appended.
 std::string SoundCapturePath(TerminalSession* session);
+// Until the program has ended and so has every process it started: ALSA hands the samples
+// to a process of its own (a cat), which may still be writing them after the program has
+// ended. Then the sound capture is whole. False when timeoutMs, a bound for giving up,
+// passes first.
+bool WaitForSoundCapture(TerminalSession* session, int timeoutMs = 10000);
 // Sends a signal to the child, as a hang-up or a kill from another shell would.
 void SendSignal(TerminalSession* session, int signalNumber);
 // Changes the pty's window size, as a terminal window being dragged does.
 void ResizeTerminal(TerminalSession* session, int rows, int columns);
-// Until the child has read everything typed and is blocked again, having
-// answered it; false on timeout or when the child ended.
+// Until the child has read every key sent to it and is blocked again, having
+// answered them; false on timeout or when the child ended.
 bool WaitUntilIdle(TerminalSession* session, int timeoutMs = 10000);
 
 // Ends the session when a test leaves its scope, a failed assertion included.

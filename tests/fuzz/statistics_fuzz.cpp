@@ -12,6 +12,7 @@
 #include "platform/errors.h"
 #include "platform/number_text.h"
 #include "platform/textfile.h"
+#include "platform/textfile_save.h"
 #include "support/failing_writes.h"
 #include "support/files.h"
 #include "tablerun/statistics.h"
@@ -42,7 +43,7 @@ void FailedRewriteKeepsTheOld(const std::string& old, const std::string& replace
 {
     const std::filesystem::path& path = InPlaceFile();
     WriteBytes(path, old);
-    std::optional<TextFile> file = OpenToSave(path, {});
+    std::optional<SaveTarget> file = OpenToSave(path, {});
     if (!file)
         std::abort();
     FailingWrites failing;

@@ -121,19 +121,25 @@ TEST(PlayGame, BaseTenLeavesTheEchoEmptyOtherBasesEchoInDecimal)
     const struct {
         int Base;
         const char* Typed;
-        const char* Echo;
+        const char* Echo;  // window 4 once the guess is read
     } cases[] = {{16, "100", "256"}, {8, "777", "511"}, {2, "11111111111", "2047"}, {10, "4096", ""}};
     for (auto c : cases) {
         SCOPED_TRACE(c.Base);
-        Game game;
+        const int32_t typed = std::stoi(c.Typed, nullptr, c.Base);
+        Game guessing;
         const int32_t hidden = NextHiddenNumber(c.Base);
+        TypeGuess(c.Typed);
+        EXPECT_THROW(guessing.Play(c.Base, 1), OutOfScriptedKeys) << "the game waits for the next guess";
+        EXPECT_EQ(InteriorLine(guessing.Windows, 4, 1), c.Echo);
+        EXPECT_EQ(InteriorLine(guessing.Windows, 1, 2), typed == hidden ? "RIGHT" : typed < hidden ? "TOO SMALL" : "TOO LARGE");
+
+        Game won;
+        NextHiddenNumber(c.Base);
         TypeGuess(c.Typed);
         TypeGuess(InBase(hidden, c.Base));
         FakeKey(EscKey);
-        game.Play(c.Base, 1);
-        EXPECT_EQ(InteriorLine(game.Windows, 4, 1), c.Base == 10 ? "" : std::to_string(hidden));
-        const int32_t typed = std::stoi(c.Typed, nullptr, c.Base);
-        EXPECT_EQ(InteriorLine(game.Windows, 1, 2), typed == hidden ? "RIGHT" : typed < hidden ? "TOO SMALL" : "TOO LARGE");
+        won.Play(c.Base, 1);
+        EXPECT_EQ(InteriorLine(won.Windows, 4, 1), c.Base == 10 ? "" : std::to_string(hidden)) << "the latest guess";
     }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <pthread.h>
 #include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -12,6 +13,7 @@
 
 #include "platform/errors.h"
 #include "platform/textfile.h"
+#include "platform/textfile_save.h"
 #include "support/failing_writes.h"
 #include "support/files.h"
 
@@ -22,11 +24,11 @@ namespace fs = std::filesystem;
 // Opens, reads what the file holds, and saves the bytes; -1 for a file that may not be written.
 int Save(const std::string& name, const std::string& bytes, std::string* held = nullptr)
 {
-    std::optional<TextFile> file = OpenToSave(name, {});
+    std::optional<SaveTarget> file = OpenToSave(name, {});
     if (!file)
         return -1;
     if (held != nullptr)
-        *held = ReadFileLine(*file);
+        *held = ReadFileLine(file->Content);
     const FileFault fault = ReplaceContent(*file, bytes);
     CloseFile(*file);
     return fault.ErrorNumber;
@@ -194,6 +196,62 @@ TEST_F(TextFileSaving, ASaveThatCannotBeCompletedLeavesTheOldFileOrNone)
     EXPECT_EQ(EntriesIn(Directory.Path), 3u) << "nothing else is left";
 }
 
+// How the process handles SIGXFSZ: its action, and whether it is blocked or pending.
+std::string FileSizeSignalHandling()
+{
+    struct sigaction action {};
+    sigaction(SIGXFSZ, nullptr, &action);
+    sigset_t blocked;
+    sigset_t pending;
+    pthread_sigmask(SIG_SETMASK, nullptr, &blocked);
+    sigpending(&pending);
+    const std::string handled = action.sa_handler == SIG_DFL ? "default" : action.sa_handler == SIG_IGN ? "ignored" : "caught";
+    return handled + (sigismember(&blocked, SIGXFSZ) ? ", blocked" : "") + (sigismember(&pending, SIGXFSZ) ? ", pending" : "");
+}
+
+TEST_F(TextFileSaving, ASizeLimitFailsTheSaveAndLeavesTheProcesssSignalHandlingAlone)
+{
+    const struct {
+        const char* Handling;
+        void (*Set)();
+    } cases[] = {
+        {"default", [] { signal(SIGXFSZ, SIG_DFL); }},
+        {"ignored", [] { signal(SIGXFSZ, SIG_IGN); }},
+        {"default, blocked",
+         [] {
+             signal(SIGXFSZ, SIG_DFL);
+             sigset_t only;
+             sigemptyset(&only);
+             sigaddset(&only, SIGXFSZ);
+             pthread_sigmask(SIG_BLOCK, &only, nullptr);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Handling);
+        for (const bool inPlace : {false, true}) {
+            SCOPED_TRACE(inPlace ? "rewritten in place" : "replaced");
+            TemporaryDirectory directory;
+            const fs::path saved = directory.Path / "saved";
+            WriteBytes(saved, "old contents");
+            if (inPlace)
+                fs::create_hard_link(saved, directory.Path / "second name");
+            int status = 0;
+            const std::string report = InChild(
+                [&] {
+                    c.Set();
+                    const rlimit small{100, 100};
+                    setrlimit(RLIMIT_FSIZE, &small);
+                    const int fault = Save(saved, std::string(300, 'n'));
+                    return std::to_string(fault) + " " + FileSizeSignalHandling();
+                },
+                status);
+            EXPECT_EQ(status, 0) << "the signal did not end the process";
+            EXPECT_EQ(report, std::to_string(DiskWriteError) + " " + c.Handling);
+            EXPECT_EQ(ReadBytes(saved), "old contents");
+        }
+    }
+}
+
 int SaveWithFailingWrite(const fs::path& name, const std::string& bytes, FailingWrites failing)
 {
     const WritesFailingOnce failingWrites(failing);
@@ -336,7 +394,7 @@ TEST_F(TextFileSaving, ReadingSharesTheFileAndSavingHoldsItAlone)
     TextFile reading = OpenToRead(In("shared"), {});
     EXPECT_EQ(LockSeenFromOutside(In("shared")), F_RDLCK);
     CloseFile(reading);
-    std::optional<TextFile> saving = OpenToSave(In("shared"), {});
+    std::optional<SaveTarget> saving = OpenToSave(In("shared"), {});
     ASSERT_TRUE(saving);
     EXPECT_EQ(LockSeenFromOutside(In("shared")), F_WRLCK);
     CloseFile(*saving);
@@ -347,7 +405,7 @@ TEST_F(TextFileSaving, ReadingSharesTheFileAndSavingHoldsItAlone)
 TEST_F(TextFileSaving, ASaveThatWaitedForTheLockReadsWhatTheSaveBeforeItWrote)
 {
     WriteBytes(In("shared"), "first\r\n");
-    std::optional<TextFile> earlier = OpenToSave(In("shared"), {});
+    std::optional<SaveTarget> earlier = OpenToSave(In("shared"), {});
     ASSERT_TRUE(earlier);
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);

@@ -302,15 +302,15 @@ TEST_F(StatisticsFile, ASaveThatFailsPartWayLeavesThePreviousFileAndEndsWith101)
     EXPECT_EQ(std::distance(fs::directory_iterator("."), {}), 1) << "the unfinished file is removed";
 }
 
-// A game of a run, as the drill plays it, that takes a place with name and time.
+// A game of a run that takes a place with name and time, through the drill's own steps: the game
+// counted as it starts, then the time entered in the hall of fame under the name typed at its
+// prompt, and Enter for the table.
 void Play(RunStatistics& run, const std::string& name, double time)
 {
     CountGame(run);
-    const HallEntry entry{name, time};
-    if (const std::optional<int> place = PlaceFor(run.Shown.Hall, time)) {
-        InsertEntry(run.Shown.Hall, *place, entry);
-        run.NewEntries.push_back(entry);
-    }
+    FakeKeys(name + "\r\r");
+    UpdateHallOfFame(run.Shown.Hall, time, run.Shown.GamesPlayed, run.NewEntries);
+    EXPECT_EQ(FakeKeysLeft(), 0) << name << ": the time took a place and the name was asked for";
 }
 
 Statistics WithEntries(std::initializer_list<HallEntry> entries, double gamesPlayed)
@@ -323,6 +323,7 @@ Statistics WithEntries(std::initializer_list<HallEntry> entries, double gamesPla
 
 TEST(StatisticsToWrite, TheFileAsItNowStandsWithWhatTheRunAdded)
 {
+    StartDrillScreen();
     const Statistics loaded = WithEntries({{"AA", 20}, {"BB", 30}}, 5);
     RunStatistics run{loaded, loaded, {}, 0};
     Play(run, "US", 25);
@@ -389,6 +390,32 @@ TEST_F(StatisticsFile, ASecondSaveOfARunAddsNothingTwice)
     Save(run);
     EXPECT_EQ(Contents(), once);
     EXPECT_EQ(Load().Shown.GamesPlayed, 1);
+}
+
+bool ScreenShows(const std::string& text)
+{
+    for (int row = 1; row <= 25; ++row)
+        if (TrimmedRow(row) == text)
+            return true;
+    return false;
+}
+
+TEST_F(StatisticsFile, AnEntryMadeIsSavedByARunEndedAtTheHallOfFamePrompt)
+{
+    Write(CorpusFile("played.sta"));  // 41 games, JD with 23.45 first
+    RunStatistics run = Load();
+    CountGame(run);
+    FakeKeys("LATE\r");  // the name, and then no Enter for the table: the run is ended there
+    EXPECT_THROW(UpdateHallOfFame(run.Shown.Hall, 5, run.Shown.GamesPlayed, run.NewEntries), OutOfScriptedKeys);
+    EXPECT_TRUE(ScreenShows("PRESS ENTER FOR THE HALL OF FAME"));
+    RunStatistics other = Load();  // another run saves meanwhile
+    CountGame(other);
+    Save(other);
+    EXPECT_EQ(SaveQuietly(FileName, run), "");
+    const Statistics saved = Load().Shown;
+    EXPECT_EQ(saved.Hall[0], (HallEntry{"LATE", 5}));
+    EXPECT_EQ(saved.Hall[1].Name, "JD");
+    EXPECT_EQ(saved.GamesPlayed, 43);
 }
 
 TEST_F(StatisticsFile, EveryCorpusFileLoadsAndWhatASaveWritesLoadsBack)

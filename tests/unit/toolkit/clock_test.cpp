@@ -3,6 +3,7 @@
 #include "double/fake_device.h"
 #include "platform/console.h"
 #include "platform/number_text.h"
+#include "support/text.h"
 #include "toolkit/clock.h"
 #include "toolkit/startup.h"
 
@@ -30,7 +31,7 @@ TEST(ShowElapsed, CountsFromTheProgramStartAcrossMidnight)
         const double programStart = TimeOfDaySeconds();
         FakeAdvanceMs(c.RunMs);
         SetTextMode(80);
-        ShowElapsed(programStart);
+        ShowElapsed(programStart, ReadClock());
         EXPECT_EQ(FakeRowText(1).substr(0, 20), c.Shown);
         EXPECT_EQ(CursorColumn(), 21) << "no line end";
     }
@@ -87,10 +88,8 @@ TEST(DateAndTimeText, SpellTheDateAndPadTheTime)
         {{1980, 9, 15, 1, 9, 5, 0, 0}, "Mon-15-September-1980", "09:05:00"},
     };
     for (auto c : cases) {
-        FakeReset();
-        FakeSetClock(c.Reading);
-        EXPECT_EQ(DateText(), c.Date);
-        EXPECT_EQ(TimeText(), c.Time);
+        EXPECT_EQ(DateText(c.Reading), c.Date);
+        EXPECT_EQ(TimeText(c.Reading), c.Time);
     }
 }
 
@@ -105,6 +104,31 @@ TEST(SummaryLine, HoldsTheDateTheTimeAndTheElapsedTime)
     EXPECT_EQ(FakeRowText(1).substr(0, 55), " DATE: Sat-4-March-1989 14:05:09   ELAPSED: 00:12:31.27");
     EXPECT_EQ(CursorRow(), 2);
     EXPECT_EQ(CursorColumn(), 1);
+}
+
+TEST(SummaryLine, TheDateTheTimeAndTheElapsedTimeAgreeAtMidnight)
+{
+    const struct {
+        ClockReading Start;
+        long long RunMs;
+        const char* Shown;
+    } cases[] = {
+        {{2026, 12, 16, 3, 23, 59, 50, 0}, 9990, " DATE: Wed-16-December-2026 23:59:59   ELAPSED: 00:00:09.99"},
+        {{2026, 12, 16, 3, 23, 59, 50, 0}, 10000, " DATE: Thu-17-December-2026 00:00:00   ELAPSED: 00:00:10.00"},
+        {{2026, 12, 31, 4, 23, 59, 50, 0}, 9950, " DATE: Thu-31-December-2026 23:59:59   ELAPSED: 00:00:09.95"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Shown);
+        FakeReset();
+        SetTextMode(80);
+        FakeSetClock(c.Start);
+        const double programStart = TimeOfDaySeconds();
+        FakeAdvanceMs(c.RunMs);
+        // The clock runs on between readings: a second reading would fall on the other side of midnight.
+        FakeClockMovesOnEachReading(90);
+        ShowSummaryLine(programStart);
+        EXPECT_EQ(TrimmedRight(FakeRowText(1)), c.Shown);
+    }
 }
 
 }  // namespace

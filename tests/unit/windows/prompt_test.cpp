@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "play_screen.h"
+#include "window_screen.h"
 #include "support/pc_keys.h"
 #include "platform/program.h"
 
@@ -16,7 +16,7 @@ std::string AskGuess(WindowTable& windows)
 
 TEST(WindowPrompt, TypedCharactersFollowThePromptOnANewLine)
 {
-    WindowTable windows = FreshPlayScreen();
+    WindowTable windows = FreshWindowScreen();
     WindowWrite(windows, 1, "CHOOSE BASE");
     FakeKeys("c7B\r");
     EXPECT_EQ(AskGuess(windows), "c7B");
@@ -29,7 +29,7 @@ TEST(WindowPrompt, TypedCharactersFollowThePromptOnANewLine)
 
 TEST(WindowPrompt, EnterAloneGivesAnEmptyAnswer)
 {
-    WindowTable windows = FreshPlayScreen();
+    WindowTable windows = FreshWindowScreen();
     FakeKey(EnterKey);
     EXPECT_EQ(AskGuess(windows), "");
     EXPECT_EQ(windows[0].LinesUsed, 1);
@@ -37,7 +37,7 @@ TEST(WindowPrompt, EnterAloneGivesAnEmptyAnswer)
 
 TEST(WindowPrompt, BackspaceWithNothingTypedBeepsAndChangesNothing)
 {
-    WindowTable windows = FreshPlayScreen();
+    WindowTable windows = FreshWindowScreen();
     FakeKey(BackspaceKey);
     FakeKeys("7\r");
     EXPECT_EQ(AskGuess(windows), "7");
@@ -47,7 +47,7 @@ TEST(WindowPrompt, BackspaceWithNothingTypedBeepsAndChangesNothing)
 
 TEST(WindowPrompt, BackspaceBlanksTheLastTypedCharacter)
 {
-    WindowTable windows = FreshPlayScreen();
+    WindowTable windows = FreshWindowScreen();
     FakeKeys("FFG");
     FakeKey(BackspaceKey);
     FakeKey(BackspaceKey);
@@ -59,7 +59,7 @@ TEST(WindowPrompt, BackspaceBlanksTheLastTypedCharacter)
 
 TEST(WindowPrompt, TheTwelfthCharacterAfterTheGuessPromptBeepsAndIsNotTaken)
 {
-    WindowTable windows = FreshPlayScreen();
+    WindowTable windows = FreshWindowScreen();
     FakeKeys("111111111112\r");
     EXPECT_EQ(AskGuess(windows), "11111111111");
     EXPECT_EQ(FakeBells(), 1);
@@ -79,7 +79,7 @@ TEST(WindowPrompt, RefusedKeysBeepOnceEachAndLeaveTheAnswerAlone)
     };
     for (auto key : refused) {
         SCOPED_TRACE(key.What);
-        WindowTable windows = FreshPlayScreen();
+        WindowTable windows = FreshWindowScreen();
         FakeKey('1');
         if (key.ScanCode >= 0)
             FakeExtendedKey(key.ScanCode);
@@ -94,7 +94,7 @@ TEST(WindowPrompt, RefusedKeysBeepOnceEachAndLeaveTheAnswerAlone)
 
 TEST(WindowPrompt, EveryByteFrom32UpIsTakenAsTyped)
 {
-    WindowTable windows = FreshPlayScreen();
+    WindowTable windows = FreshWindowScreen();
     FakeKey(' ');
     FakeKey(127);
     FakeKey(130);
@@ -106,7 +106,7 @@ TEST(WindowPrompt, EveryByteFrom32UpIsTakenAsTyped)
 
 TEST(WindowPrompt, KeysTypedBeforeThePromptAppearedAreDiscarded)
 {
-    WindowTable windows = FreshPlayScreen();
+    WindowTable windows = FreshWindowScreen();
     FakeTypeAhead("999\r");
     FakeKeys("5\r");
     EXPECT_EQ(AskGuess(windows), "5");
@@ -115,7 +115,7 @@ TEST(WindowPrompt, KeysTypedBeforeThePromptAppearedAreDiscarded)
 
 TEST(WindowPrompt, APromptOfWidthLessOneLeavesNoRoom)
 {
-    WindowTable windows = FreshPlayScreen();
+    WindowTable windows = FreshWindowScreen();
     FakeKeys("ab\r");
     EXPECT_EQ(WindowPrompt(windows, 1, Repeat('?', 23)), "");
     EXPECT_EQ(FakeBells(), 2);
@@ -124,7 +124,7 @@ TEST(WindowPrompt, APromptOfWidthLessOneLeavesNoRoom)
 
 TEST(WindowPrompt, APromptAsWideAsTheWindowIsAProgramError)
 {
-    WindowTable windows = FreshPlayScreen();
+    WindowTable windows = FreshWindowScreen();
     WindowWrite(windows, 1, "CHOOSE BASE");
     FakeKeys("1\r");
     const std::optional<ProgramEnded> end = EndOfRun([&windows] { WindowPrompt(windows, 1, Repeat('?', 24)); });
@@ -139,7 +139,7 @@ TEST(WindowPrompt, APromptAsWideAsTheWindowIsAProgramError)
 
 TEST(WindowPrompt, APromptInAFullWindowGoesOnTheBottomLine)
 {
-    WindowTable windows = FreshPlayScreen();
+    WindowTable windows = FreshWindowScreen();
     for (int i = 1; i <= 22; ++i)
         WindowWrite(windows, 1, "LINE " + std::to_string(i));
     FakeKeys("3\r");

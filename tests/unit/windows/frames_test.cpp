@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "play_screen.h"
+#include "window_screen.h"
 #include "platform/program.h"
 #include "platform/screen.h"
 
@@ -29,7 +29,7 @@ bool EndsAsAProgramError(const std::function<void()>& step)
 
 TEST(Frames, FiveFramesTileTheScreenBelowTheBannerRow)
 {
-    WindowTable windows = FreshPlayScreen();
+    WindowTable windows = FreshWindowScreen();
     DrawAllFrames(windows);
     const struct {
         int Left, Top, Right, Bottom;
@@ -59,7 +59,7 @@ TEST(Frames, FiveFramesTileTheScreenBelowTheBannerRow)
 
 TEST(Frames, AfterTheLastFrameTheCursorIsOnWindowFivesFirstCellOfTheWholeScreen)
 {
-    WindowTable windows = FreshPlayScreen();
+    WindowTable windows = FreshWindowScreen();
     DrawAllFrames(windows);
     const TextRegion region = ConsoleScreen().Region;
     EXPECT_EQ(region.Left, 1);
@@ -72,7 +72,7 @@ TEST(Frames, AfterTheLastFrameTheCursorIsOnWindowFivesFirstCellOfTheWholeScreen)
 
 TEST(Frames, TheOneLineWindowHasOneVerticalCharacterOnEachSide)
 {
-    WindowTable windows = FreshPlayScreen();
+    WindowTable windows = FreshWindowScreen();
     DrawFrame(windows, 4);
     EXPECT_EQ(CodeAt(27, 17), Vertical);
     EXPECT_EQ(CodeAt(40, 17), Vertical);
@@ -82,7 +82,7 @@ TEST(Frames, TheOneLineWindowHasOneVerticalCharacterOnEachSide)
 
 TEST(Frames, ATwoColumnFrameIsOnlyCornersAndHasNoInterior)
 {
-    WindowTable windows = FreshPlayScreen();
+    WindowTable windows = FreshWindowScreen();
     windows[2] = WindowRecord{5, 3, 6, 7, 0};
     DrawFrame(windows, 3);
     EXPECT_EQ(CodeAt(5, 3), TopLeft);
@@ -97,7 +97,7 @@ TEST(Frames, ATwoColumnFrameIsOnlyCornersAndHasNoInterior)
 
 TEST(Frames, ATwoRowFrameIsDrawnWithoutVerticalLines)
 {
-    WindowTable windows = FreshPlayScreen();
+    WindowTable windows = FreshWindowScreen();
     windows[1] = WindowRecord{10, 5, 14, 6, 0};
     DrawFrame(windows, 2);
     EXPECT_EQ(FakeRowText(5).substr(9, 5), "\xC9\xCD\xCD\xCD\xBB");
@@ -117,7 +117,7 @@ TEST(Frames, AFrameOffTheScreenIsAProgramErrorAtTheCursorAndNothingIsDrawn)
     };
     for (const WindowRecord& bad : offScreen) {
         SCOPED_TRACE(testing::Message() << bad.Left << "," << bad.Top << "," << bad.Right << "," << bad.Bottom);
-        WindowTable windows = FreshPlayScreen();
+        WindowTable windows = FreshWindowScreen();
         windows[3] = bad;
         MoveCursor(3, 20);
         ASSERT_TRUE(EndsAsAProgramError([&] { DrawFrame(windows, 4); }));
@@ -131,7 +131,7 @@ TEST(Frames, AFrameOffTheScreenIsAProgramErrorAtTheCursorAndNothingIsDrawn)
 
 TEST(Frames, AFrameWithinEightyColumnsPassesTheTestAlsoOnTheFortyColumnScreen)
 {
-    WindowTable windows = FreshPlayScreen();
+    WindowTable windows = FreshWindowScreen();
     windows[0] = WindowRecord{30, 2, 80, 4, 0};
     DrawFrame(windows, 1);
     EXPECT_EQ(CodeAt(30, 2), TopLeft);
@@ -139,17 +139,17 @@ TEST(Frames, AFrameWithinEightyColumnsPassesTheTestAlsoOnTheFortyColumnScreen)
 
 TEST(Frames, AWindowNumberOutsideTheTableIsAProgramError)
 {
-    WindowTable windows = FreshPlayScreen();
+    WindowTable windows = FreshWindowScreen();
     ASSERT_TRUE(EndsAsAProgramError([&] { DrawFrame(windows, 6); }));
     EXPECT_EQ(FakeRowText(1).substr(0, 37), "Program error: Window frame 6 out of ");
-    FreshPlayScreen();
+    FreshWindowScreen();
     ASSERT_TRUE(EndsAsAProgramError([&] { EnterWindow(windows, 0); }));
     EXPECT_EQ(FakeRowText(1).substr(0, 37), "Program error: Window 0 out of bounds");
 }
 
 TEST(Frames, TheInteriorErrorIsWrittenInTheRegionActiveBeforeTheTest)
 {
-    WindowTable windows = FreshPlayScreen();
+    WindowTable windows = FreshWindowScreen();
     EnterWindow(windows, 1);
     windows[1].Right = 28;  // window 2 shrunk to no interior column
     MoveCursor(3, 2);
@@ -161,7 +161,7 @@ TEST(Frames, TheInteriorErrorIsWrittenInTheRegionActiveBeforeTheTest)
 
 TEST(Frames, EnterWindowMakesTheInteriorTheRegionWithTheCursorAtItsCorner)
 {
-    WindowTable windows = FreshPlayScreen();
+    WindowTable windows = FreshWindowScreen();
     EnterWindow(windows, 2);
     const TextRegion region = ConsoleScreen().Region;
     EXPECT_EQ(region.Left, 28);
@@ -176,7 +176,7 @@ TEST(Frames, EnterWindowMakesTheInteriorTheRegionWithTheCursorAtItsCorner)
 
 TEST(Frames, ClearWindowBlanksTheInteriorKeepsTheFrameAndForgetsTheLines)
 {
-    WindowTable windows = FreshPlayScreen();
+    WindowTable windows = FreshWindowScreen();
     DrawAllFrames(windows);
     WindowWrite(windows, 5, "FIRST");
     WindowWrite(windows, 5, "SECOND");

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "play_screen.h"
+#include "window_screen.h"
 #include "platform/program.h"
 #include "platform/screen.h"
 
@@ -42,7 +42,7 @@ TEST(WindowWrite, OneTextIntoAnEmptyWindow)
     };
     for (const WriteCase& c : cases) {
         SCOPED_TRACE(c.What);
-        WindowTable windows = FreshPlayScreen();
+        WindowTable windows = FreshWindowScreen();
         WindowWrite(windows, c.Window, c.Text);
         for (std::size_t row = 0; row < c.Shown.size(); ++row)
             EXPECT_EQ(InteriorLine(windows, c.Window, static_cast<int>(row) + 1), c.Shown[row]) << "row " << row + 1;
@@ -55,7 +55,7 @@ TEST(WindowWrite, OneTextIntoAnEmptyWindow)
 
 TEST(WindowWrite, TheCursorStandsAfterTheLastCharacterInTheEnteredWindow)
 {
-    WindowTable windows = FreshPlayScreen();
+    WindowTable windows = FreshWindowScreen();
     WindowWrite(windows, 1, Repeat('x', 30));
     EXPECT_EQ(ConsoleScreen().Region.Left, 2);
     EXPECT_EQ(ConsoleScreen().Region.Top, 3);
@@ -65,7 +65,7 @@ TEST(WindowWrite, TheCursorStandsAfterTheLastCharacterInTheEnteredWindow)
 
 TEST(WindowWrite, LinesPileUpBelowEachOtherInTheColoursInForce)
 {
-    WindowTable windows = FreshPlayScreen();
+    WindowTable windows = FreshWindowScreen();
     WindowWrite(windows, 1, "CHOOSE BASE");
     HighlightColors();
     WindowWrite(windows, 1, "TOO SMALL");
@@ -78,7 +78,7 @@ TEST(WindowWrite, LinesPileUpBelowEachOtherInTheColoursInForce)
 
 TEST(WindowWrite, AFullWindowMovesUpOneLineForEachNewLine)
 {
-    WindowTable windows = FreshPlayScreen();
+    WindowTable windows = FreshWindowScreen();
     DrawFrame(windows, 1);
     for (int i = 1; i <= 22; ++i)
         WindowWrite(windows, 1, "LINE " + std::to_string(i));
@@ -97,7 +97,7 @@ TEST(WindowWrite, AFullWindowMovesUpOneLineForEachNewLine)
 
 TEST(WindowWrite, WindowFourAlwaysShowsTheLatestText)
 {
-    WindowTable windows = FreshPlayScreen();
+    WindowTable windows = FreshWindowScreen();
     for (const char* guess : {"2047", "256", "7"})
         WindowWrite(windows, 4, guess);
     EXPECT_EQ(InteriorRow(windows, 4, 1), "7" + Repeat(' ', 11));
@@ -107,7 +107,7 @@ TEST(WindowWrite, WindowFourAlwaysShowsTheLatestText)
 
 TEST(WindowWrite, ScrollWindowBlanksTheBottomLineAndPutsTheCursorThere)
 {
-    WindowTable windows = FreshPlayScreen();
+    WindowTable windows = FreshWindowScreen();
     WindowWrite(windows, 3, "ONE");
     WindowWrite(windows, 3, "TWO");
     ScrollWindow(windows, 3);
@@ -119,7 +119,7 @@ TEST(WindowWrite, ScrollWindowBlanksTheBottomLineAndPutsTheCursorThere)
 
 TEST(WindowWrite, AWindowWithoutInteriorIsAProgramErrorAfterNothingIsWritten)
 {
-    WindowTable windows = FreshPlayScreen();
+    WindowTable windows = FreshWindowScreen();
     windows[3].Bottom = windows[3].Top + 1;
     MoveCursor(1, 24);
     const std::optional<ProgramEnded> end = EndOfRun([&windows] { WindowWrite(windows, 4, "256"); });

@@ -1,0 +1,37 @@
+#pragma once
+// Saving a text file so that nothing of it is lost: under the lock of runs that share it,
+// atomically where that changes nothing else about the file, in place where it would.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "errors.h"
+#include "lock_wait.h"
+#include "textfile.h"
+
+// A file opened to be saved, locked against other runs' saves: what it holds now, and where
+// the save goes.
+struct SaveTarget {
+    TextFile Content;         // read from its start; its descriptor is the one the save writes through
+    std::string Path;         // where the name leads, links followed; empty when that cannot be told
+    bool Created = false;     // it was not there before
+    // In a folder others may plant files in, and maybe not the player's to write (several links,
+    // another owner): written only where it already holds what this program writes.
+    bool MayBeAnothers = false;
+};
+
+// Opens the file the name leads to for a save, creating it when absent, and locks it, so that
+// runs sharing it save one at a time. None when it can be neither opened for writing nor
+// created, is no regular file, or is reached through a symbolic link planted in a folder others
+// may write in. An ending run that gave up waiting for the lock gets the file closed, with the
+// content's Fault set.
+std::optional<SaveTarget> OpenToSave(const std::string& name, const LockWait& wait);
+// Makes bytes the file's whole content. Where the result cannot be told from the old file
+// rewritten (same owner, group and mode, one link, a directory we may write in), a new file is
+// written beside it, flushed and renamed over it; otherwise the file itself is rewritten in one
+// write. A failure is returned and leaves the old content: a rewrite that fails part way puts
+// the old bytes back first. A file too large for the process's size limit is a failure like any
+// other, whatever the process does with the signal that limit raises.
+FileFault ReplaceContent(SaveTarget& target, std::string_view bytes);
+// Closes the file, which gives up its lock.
+void CloseFile(SaveTarget& target);
