@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "device.h"
+#include "errors.h"
 #include "keys.h"
-#include "program.h"
 #include "pc_colors.h"
 #include "screen.h"
 #include "text.h"
@@ -25,7 +26,8 @@ constexpr int TypedLineLimit = 126;
     DeviceDiscardKeys();
     WriteText("^C");
     WriteLineEnd();
-    EndProgram(255);
+    PresentConsole();
+    DeviceExit(255, {});
 }
 
 void WriteToStandardOutput(unsigned char code)
@@ -39,7 +41,7 @@ void WriteToStandardOutput(unsigned char code)
 
 void CheckBreak()
 {
-    if (DeviceTakeBreak())
+    if (DeviceActOnSignals())
         EndByBreak();
 }
 
@@ -188,7 +190,7 @@ void PresentConsole()
         const int failed = DeviceWriteStandardOutput(PendingOutput);
         PendingOutput.clear();
         if (failed != 0)
-            RunTimeError(failed);
+            DeviceExit(failed, RunTimeErrorReport(failed, {}));
     }
     if (IsScreen)
         DevicePresent(Screen);
@@ -217,25 +219,30 @@ struct LineEcho {
     long ScrollsAtStart;
 };
 
+struct EchoPlace {
+    int Column;  // region-relative
+    int Row;     // below 1 once scrolled out of the region
+};
+
 // Where typed character i (from 0) was echoed, following any scrolls since.
-void EchoPosition(const LineEcho& echo, int index, int& column, int& row)
+EchoPlace EchoPosition(const LineEcho& echo, int index)
 {
     const int width = Screen.Region.Right - Screen.Region.Left + 1;
     const int offset = echo.StartColumn - 1 + index;
-    column = offset % width + 1;
-    row = echo.StartRow + offset / width - static_cast<int>(Screen.Scrolls - echo.ScrollsAtStart);
+    return {offset % width + 1,
+            echo.StartRow + offset / width - static_cast<int>(Screen.Scrolls - echo.ScrollsAtStart)};
 }
 
-void EraseLast(const LineEcho& echo, std::string& typed)
+// Blank the last character's echo; the line without it.
+std::string EraseLast(const LineEcho& echo, std::string typed)
 {
-    int column = 0;
-    int row = 0;
-    EchoPosition(echo, static_cast<int>(typed.size()) - 1, column, row);
+    const EchoPlace place = EchoPosition(echo, static_cast<int>(typed.size()) - 1);
     typed.pop_back();
-    if (row < 1)
-        return;  // scrolled out of the region: nothing left to blank
-    ModelPut(Screen, column, row, ' ');
-    ModelGoto(Screen, column, row);
+    if (place.Row < 1)
+        return typed;  // scrolled out of the region: nothing left to blank
+    ModelPut(Screen, place.Column, place.Row, ' ');
+    ModelGoto(Screen, place.Column, place.Row);
+    return typed;
 }
 
 }  // namespace
@@ -252,10 +259,10 @@ std::string ReadTextLine()
             ReadKeyCode();  // the scan code of an extended key: ignored
         } else if (code == BackspaceKey || code == CtrlSKey) {
             if (!typed.empty())
-                EraseLast(echo, typed);
+                typed = EraseLast(echo, std::move(typed));
         } else if (code == EscKey || code == CtrlAKey) {
             while (!typed.empty())
-                EraseLast(echo, typed);
+                typed = EraseLast(echo, std::move(typed));
         } else if (code >= 32 && typed.size() < TypedLineLimit) {
             typed.push_back(static_cast<char>(code));
             WriteChar(static_cast<unsigned char>(code));

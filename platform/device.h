@@ -1,7 +1,8 @@
 #pragma once
-// The few operations the console needs from real hardware. Implemented once
-// for a terminal with ncurses, ALSA and the system clock (device_*.cpp), and
-// once by the test double; a program links exactly one of them.
+// The few operations the console needs from real hardware. Implemented for a
+// terminal with ncurses, ALSA and the system clock (device/device.cpp, the
+// front door of device/), for a web browser (web/), and by the test double;
+// a program links exactly one of them.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -24,8 +25,10 @@ int DeviceTerminalRows();
 // break, hang-up or termination was noticed instead.
 int DeviceReadKeyCode();
 void DeviceDiscardKeys();
-// Ctrl-C noticed since the last call; clears the flag.
-bool DeviceTakeBreak();
+// Act on the signals that arrived: a hang-up or termination ends the run, Ctrl-Z
+// stops it until it is continued, a resize redraws. Whether Ctrl-C came since
+// the last call (or key wait).
+bool DeviceActOnSignals();
 
 ClockReading DeviceClock();
 void DeviceSleepMilliseconds(int milliseconds);

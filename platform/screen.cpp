@@ -8,13 +8,19 @@ void BlankRow(ScreenModel& screen, int row, int left, int right)
         screen.Cells[row - 1][column - 1] = Cell{' ', screen.Current};
 }
 
-void ScrollRegionUp(ScreenModel& screen)
+// The region's rows from this one down move up a row; its bottom row becomes blank.
+void MoveRowsUp(ScreenModel& screen, int fromRow)
 {
     const TextRegion& r = screen.Region;
-    for (int row = r.Top; row < r.Bottom; ++row)
+    for (int row = fromRow; row < r.Bottom; ++row)
         for (int column = r.Left; column <= r.Right; ++column)
             screen.Cells[row - 1][column - 1] = screen.Cells[row][column - 1];
     BlankRow(screen, r.Bottom, r.Left, r.Right);
+}
+
+void ScrollRegionUp(ScreenModel& screen)
+{
+    MoveRowsUp(screen, screen.Region.Top);
     ++screen.Scrolls;
 }
 
@@ -86,11 +92,7 @@ void ModelClearRegion(ScreenModel& screen)
 
 void ModelDeleteLine(ScreenModel& screen)
 {
-    const TextRegion& r = screen.Region;
-    for (int row = screen.CursorRow; row < r.Bottom; ++row)
-        for (int column = r.Left; column <= r.Right; ++column)
-            screen.Cells[row - 1][column - 1] = screen.Cells[row][column - 1];
-    BlankRow(screen, r.Bottom, r.Left, r.Right);
+    MoveRowsUp(screen, screen.CursorRow);
 }
 
 void ModelWrite(ScreenModel& screen, unsigned char code)

@@ -5,9 +5,7 @@
 #include <curses.h>
 
 #include "platform/terminal/colors.h"
-#include "platform/device.h"
 #include "platform/device/locale.h"
-#include "platform/device/signals.h"
 #include "platform/device/terminal.h"
 #include "platform/terminal/enlarge_request.h"
 #include "platform/terminal/glyphs.h"
@@ -21,7 +19,6 @@ constexpr int ForegroundChoices = 17;
 constexpr int BackgroundChoices = 9;
 
 struct DrawingState {
-    const ScreenModel* Presented = nullptr;
     // What curses' screen holds of the model, so that a present rebuilds only the cells that
     // changed; not valid after a size change, a mode change or the enlarge request.
     Cell Drawn[ScreenRows][ScreenMaxColumns];
@@ -171,9 +168,6 @@ void DrawScreen(const ScreenModel& screen)
     if (!Drawing.GlyphsReady)
         PrepareGlyphs();
     const bool fits = Fits(screen);
-    // Keys typed while the request showed are not played, even those not yet read.
-    if (fits && Drawing.RequestShown)
-        DeviceDiscardKeys();
     if (!fits || DrawnScreenLost(screen) || DefaultColorsNeeded(screen)) {
         werase(stdscr);
         Drawing.DrawnValid = false;
@@ -196,27 +190,7 @@ bool EnlargeRequestShown()
     return Drawing.RequestShown;
 }
 
-const ScreenModel* LastPresentedScreen()
+bool DrawingClearsRequest(const ScreenModel& screen)
 {
-    return Drawing.Presented;
-}
-
-void DevicePresent(const ScreenModel& screen)
-{
-    StartTerminal();
-    ActOnSignals();
-    Drawing.Presented = &screen;
-    DrawScreen(screen);
-}
-
-int DeviceTerminalRows()
-{
-    StartTerminal();
-    return LINES;
-}
-
-void DeviceBell()
-{
-    if (TerminalActive())
-        beep();
+    return Drawing.RequestShown && Fits(screen);
 }

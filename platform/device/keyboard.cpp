@@ -1,19 +1,13 @@
-// Keys read as bytes straight from the terminal and decoded here rather than
-// by curses, which knows only the sequences of the terminal's description and
-// drops the rest without a trace.
+#include "platform/device/keyboard.h"
+
 #include <cerrno>
-#include <csignal>
 #include <deque>
 #include <poll.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
-#include "platform/device.h"
-#include "platform/device/drawing.h"
 #include "platform/device/monotonic.h"
-#include "platform/device/signals.h"
-#include "platform/device/terminal.h"
 #include "platform/device/terminfo.h"
 #include "platform/terminal/key_decoder.h"
 
@@ -63,17 +57,18 @@ std::vector<TerminalKeyString> TerminalKeyStrings()
     return strings;
 }
 
-// Takes in what the terminal has to give; false when it has gone away. Asks
-// before each read: standard input, when it is the terminal played on, is
+}  // namespace
+
+// Asks before each read: standard input, when it is the terminal played on, is
 // shared with the shell and so cannot be switched to reads that never block.
-bool ReadWaitingBytes()
+bool TakeInTypedBytes(int descriptor)
 {
     char buffer[256];
     for (;;) {
-        pollfd waiting{TerminalInputDescriptor(), POLLIN, 0};
+        pollfd waiting{descriptor, POLLIN, 0};
         if (const int ready = poll(&waiting, 1, 0); ready <= 0)
             return ready == 0 || errno == EINTR;
-        const ssize_t got = read(TerminalInputDescriptor(), buffer, sizeof buffer);
+        const ssize_t got = read(descriptor, buffer, sizeof buffer);
         if (got > 0) {
             Keys.LastByteAt = MonotonicNanoseconds();
             Keys.Unread.append(buffer, static_cast<std::size_t>(got));
@@ -83,67 +78,32 @@ bool ReadWaitingBytes()
     }
 }
 
-// Decodes the whole keys read so far; a key that nothing has followed for the wait is taken as it is.
-void DecodeWaitingBytes()
+std::optional<int> NextKeyCode()
 {
-    const bool stalled = MonotonicNanoseconds() >= Keys.LastByteAt + SequenceWaitNanoseconds;
-    const DecodedKeys keys = DecodeKeys(Keys.Unread, Keys.TerminalKeys, stalled);
-    Keys.Decoded.insert(Keys.Decoded.end(), keys.Codes.begin(), keys.Codes.end());
-    Keys.Unread.erase(0, keys.Used);
+    if (!Keys.TerminalKeysRead) {
+        Keys.TerminalKeys = TerminalKeyStrings();
+        Keys.TerminalKeysRead = true;
+    }
+    if (!Keys.Unread.empty()) {
+        const bool stalled = MonotonicNanoseconds() >= Keys.LastByteAt + SequenceWaitNanoseconds;
+        const DecodedKeys keys = DecodeKeys(Keys.Unread, Keys.TerminalKeys, stalled);
+        Keys.Decoded.insert(Keys.Decoded.end(), keys.Codes.begin(), keys.Codes.end());
+        Keys.Unread.erase(0, keys.Used);
+    }
+    if (Keys.Decoded.empty())
+        return std::nullopt;
+    const int code = Keys.Decoded.front();
+    Keys.Decoded.pop_front();
+    return code;
+}
+
+long long KeyBegunUntil()
+{
+    return Keys.Unread.empty() ? -1 : Keys.LastByteAt + SequenceWaitNanoseconds;
 }
 
 void ForgetKeys()
 {
     Keys.Decoded.clear();
     Keys.Unread.clear();
-}
-
-// The terminal has gone away: as a hang-up, the run's ending work and then the end.
-[[noreturn]] void EndAsHungUp()
-{
-    EndBySignal(SIGHUP);
-}
-
-}  // namespace
-
-int DeviceReadKeyCode()
-{
-    StartTerminal();
-    if (!Keys.TerminalKeysRead) {
-        Keys.TerminalKeys = TerminalKeyStrings();
-        Keys.TerminalKeysRead = true;
-    }
-    for (;;) {
-        ActOnSignals();
-        if (TakeBreakSignal())
-            return -1;
-        if (!ReadWaitingBytes())
-            EndAsHungUp();
-        if (EnlargeRequestShown())
-            ForgetKeys();  // paused: what is typed is not seen, so it does nothing
-        else if (!Keys.Unread.empty())
-            DecodeWaitingBytes();
-        if (!Keys.Decoded.empty()) {
-            const int code = Keys.Decoded.front();
-            Keys.Decoded.pop_front();
-            return code;
-        }
-        // A key begun waits only briefly for its rest.
-        const long long until = Keys.Unread.empty() ? -1 : Keys.LastByteAt + SequenceWaitNanoseconds;
-        if (!WaitForInputOrSignal(TerminalInputDescriptor(), until))
-            EndAsHungUp();
-    }
-}
-
-void DeviceDiscardKeys()
-{
-    ForgetKeys();
-    DiscardTerminalInput();
-}
-
-bool DeviceTakeBreak()
-{
-    WatchSignals();
-    ActOnSignals();
-    return TakeBreakSignal();
 }

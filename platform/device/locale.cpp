@@ -23,10 +23,10 @@ const char* NamedLocale()
 
 }  // namespace
 
-bool LocaleIsUtf8()
+void SetLocaleFromEnvironment()
 {
     if (Chosen)
-        return Utf8;
+        return;
     Chosen = true;
     // Only the character set: numbers and files keep the C locale's formats. A
     // UTF-8 locale named but not generated here (en_US.UTF-8 after ssh from
@@ -34,5 +34,9 @@ bool LocaleIsUtf8()
     if (std::setlocale(LC_CTYPE, "") == nullptr && LocaleNamesUtf8(NamedLocale()))
         std::setlocale(LC_CTYPE, "C.UTF-8");
     Utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+}
+
+bool LocaleIsUtf8()
+{
     return Utf8;
 }

@@ -4,11 +4,9 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include "platform/device.h"
 #include "platform/device/locale.h"
 #include "platform/device/signals.h"
 #include "platform/device/terminfo.h"
-#include "platform/errors.h"
 #include "platform/terminal/plain_text.h"
 #include "platform/write_all.h"
 
@@ -30,17 +28,12 @@ int StandardOutputColumns()
 
 }  // namespace
 
-int DeviceWriteStandardOutput(std::string_view bytes)
+int WritePlainText(std::string_view text)
 {
-    WatchSignals();
-    if (WriteAllBytes(STDOUT_FILENO, PlainTerminalText(bytes, LocaleIsUtf8(), StandardOutputColumns())))
-        return 0;
-    const int error = errno;
-    ActOnSignals();  // ended by a signal, not by a fault
-    return ErrorNumberFor(error, false);
+    return WriteAllBytes(STDOUT_FILENO, PlainTerminalText(text, LocaleIsUtf8(), StandardOutputColumns())) ? 0 : errno;
 }
 
-bool DeviceStandardOutputIsTerminal()
+bool StandardOutputCanShowScreen()
 {
     return isatty(STDOUT_FILENO) == 1 && TerminalCanShowScreen(STDOUT_FILENO);
 }

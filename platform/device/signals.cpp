@@ -1,14 +1,10 @@
 #include "platform/device/signals.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <poll.h>
-#include <utility>
 #include <signal.h>
 
-#include "platform/device.h"
 #include "platform/device/monotonic.h"
-#include "platform/device/terminal.h"
 
 namespace {
 
@@ -18,7 +14,6 @@ volatile sig_atomic_t EndingSignalCount = 0;
 volatile sig_atomic_t SuspendArrived = 0;
 volatile sig_atomic_t RedrawWanted = 0;
 bool Watching = false;
-std::function<std::string()> EndingWork;
 
 void NoteBreak(int)
 {
@@ -51,20 +46,23 @@ const Watched WatchedSignals[] = {
     {SIGTSTP, NoteSuspend}, {SIGWINCH, NoteRedraw}, {SIGCONT, NoteRedraw},
 };
 
-// No SA_RESTART: a signal must wake a blocked key wait.
+sigset_t WatchedSet()
+{
+    sigset_t set;
+    sigemptyset(&set);
+    for (const Watched& w : WatchedSignals)
+        sigaddset(&set, w.Signal);
+    return set;
+}
+
+// No SA_RESTART: a signal must wake a blocked key wait. The other watched
+// signals wait while a handler runs, so that no two note at once.
 void Install(int signalNumber, void (*handler)(int))
 {
     struct sigaction action {};
     action.sa_handler = handler;
-    sigemptyset(&action.sa_mask);
+    action.sa_mask = WatchedSet();
     sigaction(signalNumber, &action, nullptr);
-}
-
-void WatchedSet(sigset_t& set)
-{
-    sigemptyset(&set);
-    for (const Watched& w : WatchedSignals)
-        sigaddset(&set, w.Signal);
 }
 
 bool AnythingArrived()
@@ -72,39 +70,7 @@ bool AnythingArrived()
     return BreakArrived || EndingSignal || SuspendArrived || RedrawWanted;
 }
 
-// Once continued, an end that arrived meanwhile (kill %1 sends SIGCONT with it)
-// comes before anything touches the terminal, and a terminal that is no longer
-// ours ends the run as a hang-up rather than take writes the shell never reads.
-void Suspend()
-{
-    SuspendTerminal();
-    Install(SIGTSTP, SIG_DFL);
-    raise(SIGTSTP);
-    Install(SIGTSTP, NoteSuspend);
-    for (;;) {
-        if (EndingSignal)
-            EndBySignal(EndingSignal);
-        if (ResumeTerminal())
-            break;
-        if (errno != EINTR)
-            EndBySignal(SIGHUP);
-    }
-    RedrawWanted = 1;
-}
-
 }  // namespace
-
-void DeviceWhenEndedBySignal(std::function<std::string()> work)
-{
-    EndingWork = std::move(work);
-}
-
-void EndBySignal(int signalNumber)
-{
-    // The run's own last work comes first, before anything that might wait on a terminal that is gone.
-    const std::function<std::string()> work = std::exchange(EndingWork, nullptr);
-    DeviceExit(128 + signalNumber, work ? work() : std::string());
-}
 
 void WatchSignals()
 {
@@ -117,18 +83,25 @@ void WatchSignals()
     Install(SIGPIPE, SIG_IGN);
 }
 
-void ActOnSignals()
+PendingSignals TakePendingSignals()
 {
-    if (EndingSignal)
-        EndBySignal(EndingSignal);
-    if (SuspendArrived) {
-        SuspendArrived = 0;
-        Suspend();
-    }
-    if (RedrawWanted) {
-        RedrawWanted = 0;
-        RedrawTerminal();
-    }
+    // Blocked while taken, so that nothing that arrives meanwhile is cleared unseen.
+    const sigset_t watched = WatchedSet();
+    sigset_t previous;
+    sigprocmask(SIG_BLOCK, &watched, &previous);
+    const PendingSignals pending{BreakArrived != 0, SuspendArrived != 0, RedrawWanted != 0, EndingSignal};
+    BreakArrived = 0;
+    SuspendArrived = 0;
+    RedrawWanted = 0;
+    sigprocmask(SIG_SETMASK, &previous, nullptr);
+    return pending;
+}
+
+void StopProcess()
+{
+    Install(SIGTSTP, SIG_DFL);
+    raise(SIGTSTP);
+    Install(SIGTSTP, NoteSuspend);
 }
 
 int EndingSignalsSoFar()
@@ -136,19 +109,19 @@ int EndingSignalsSoFar()
     return EndingSignalCount;
 }
 
-bool TakeBreakSignal()
+void LetTheEndSetTheTerminal()
 {
-    const bool arrived = BreakArrived;
-    BreakArrived = 0;
-    return arrived;
+    sigset_t stops;
+    sigemptyset(&stops);
+    sigaddset(&stops, SIGTTOU);
+    sigprocmask(SIG_BLOCK, &stops, nullptr);
 }
 
 bool WaitForInputOrSignal(int descriptor, long long until)
 {
     // Blocked while the flags are checked, so a signal cannot slip in before the wait starts.
-    sigset_t watched;
+    const sigset_t watched = WatchedSet();
     sigset_t previous;
-    WatchedSet(watched);
     sigprocmask(SIG_BLOCK, &watched, &previous);
     pollfd input{descriptor, POLLIN, 0};
     const long long left = until < 0 ? 0 : std::max(until - MonotonicNanoseconds(), 0LL);
@@ -161,10 +134,9 @@ bool WaitForInputOrSignal(int descriptor, long long until)
 
 void WaitForSignalUntil(long long monotonicNanoseconds)
 {
-    // Only a waiting ending returns at once: a break, stop or redraw still pending is the flow's to act on.
-    sigset_t watched;
+    // Only an ending returns at once: a break, stop or redraw still pending is the front door's to act on.
+    const sigset_t watched = WatchedSet();
     sigset_t previous;
-    WatchedSet(watched);
     sigprocmask(SIG_BLOCK, &watched, &previous);
     const long long left = monotonicNanoseconds - MonotonicNanoseconds();
     if (!EndingSignal && left > 0) {

@@ -1,25 +1,34 @@
 #pragma once
-// Signals are only noted by their handlers; the program's own flow acts on
-// them at the next key wait, present or console write.
+// Signals are only noted by their handlers; the device's front door takes what
+// arrived and acts on it at the next key wait, present, write or tone.
+
+// What arrived since it was last taken.
+struct PendingSignals {
+    bool Break = false;    // Ctrl-C
+    bool Suspend = false;  // Ctrl-Z
+    bool Redraw = false;   // a resize, or a continue after a stop
+    int Ending = 0;        // a hang-up or termination: its number; once come, it stays
+};
 
 // Install the handlers once; curses must find them in place so that it does
 // not install its own, which would end the process without our clean-up.
 void WatchSignals();
-// The end by hang-up or termination: the run's ending work, then 128 plus the signal.
-[[noreturn]] void EndBySignal(int signalNumber);
-// Act on what arrived: end on hang-up or termination, stop on Ctrl-Z, redraw
-// after a resize or a resume. Ctrl-C is left for TakeBreakSignal.
-void ActOnSignals();
+// What arrived since the last call; the flags are cleared, an ending stays.
+PendingSignals TakePendingSignals();
 // How many hang-ups and terminations have arrived: a write that blocks gives
 // up when one more arrives while it waits.
 int EndingSignalsSoFar();
-// Ctrl-C arrived since the last call.
-bool TakeBreakSignal();
+// Stop the process as Ctrl-Z would, returning once it is continued.
+void StopProcess();
+// From here on, setting the terminal's modes from the background goes ahead
+// instead of stopping the process (SIGTTOU): for the run's end, which must not
+// wait for a shell that may never bring it back.
+void LetTheEndSetTheTerminal();
 // Block until the descriptor has input, a watched signal arrives or the
 // monotonic clock reaches until (-1: no limit); false when the descriptor is
 // hung up or broken.
 bool WaitForInputOrSignal(int descriptor, long long until = -1);
 // Block until the monotonic clock reaches the moment given (nanoseconds, as
 // MonotonicNanoseconds counts them) or a watched signal arrives; at once when
-// an ending signal is already waiting to be acted on.
+// an ending has already arrived.
 void WaitForSignalUntil(long long monotonicNanoseconds);

@@ -1,38 +1,27 @@
-// The speaker on ALSA. The programs have one thread and a tone always sounds
-// inside a wait (on, wait, off), so the wait itself feeds the samples: the
-// sound is only ever as long as the waits it spans, counted in samples, while
-// the waits themselves keep to the monotonic clock.
+// Built without ALSA's headers (SOUND 0) the speaker is silent and a wait is only a wait.
+#include "platform/device/speaker.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <vector>
 
-#include "platform/device.h"
+#if SOUND
 #include "platform/device/alsa_library.h"
+#endif
 #include "platform/device/monotonic.h"
-#include "platform/device/signals.h"
-#include "platform/device/speaker_shutdown.h"
 
 namespace {
 
 constexpr unsigned SampleRate = 44100;
-constexpr unsigned LatencyMicroseconds = 50000;
-constexpr int16_t Level = 6000;  // about a fifth of full scale: a square wave is loud
 constexpr long long NanosecondsPerMillisecond = 1'000'000;
 constexpr long long FeedStepNanoseconds = 5 * NanosecondsPerMillisecond;
 constexpr long long LeadNanoseconds = 100 * NanosecondsPerMillisecond;  // twice the latency
-constexpr long BlockSamples = 1024;
-constexpr int RecoveriesPerFeed = 2;
-// A stream that starts empty would run dry at the end of every wait by the
-// little time the program spends between waits; this much silence ahead of
-// the first samples takes that up.
-constexpr long CushionSamples = SampleRate / 100;
 
 enum SpeakerState { Unopened, Open, Silent };
 
 struct Speaker {
     SpeakerState State = Unopened;
-    snd_pcm_t* Pcm = nullptr;
     int Frequency = 0;              // 0 while the speaker is off
     unsigned long long ToneAt = 0;  // samples of the current tone written so far, for its phase
     int TenthsCarried = 0;          // parts of a sample left over by earlier waits
@@ -40,7 +29,39 @@ struct Speaker {
 };
 
 Speaker TheSpeaker;
+
+// Samples that last the given milliseconds; the fractions add up over the run.
+long SamplesFor(int milliseconds)
+{
+    const long long tenths = static_cast<long long>(milliseconds) * (SampleRate / 100) + TheSpeaker.TenthsCarried;
+    TheSpeaker.TenthsCarried = static_cast<int>(tenths % 10);
+    return static_cast<long>(tenths / 10);
+}
+
+// Samples the device may have been given by this far into a wait: what has
+// played plus a lead. A device that takes samples faster than it plays them
+// (a file) is held to the clock too, so a long tone is not written all at once.
+long SamplesDueAfter(long long elapsedNanoseconds)
+{
+    return static_cast<long>((elapsedNanoseconds + LeadNanoseconds) / 1000 * SampleRate / 1'000'000);
+}
+
+}  // namespace
+
+#if SOUND
+namespace {
+
+constexpr unsigned LatencyMicroseconds = 50000;
+constexpr int16_t Level = 6000;  // about a fifth of full scale: a square wave is loud
+constexpr long BlockSamples = 1024;
+constexpr int RecoveriesPerFeed = 2;
+// A stream that starts empty would run dry at the end of every wait by the
+// little time the program spends between waits; this much silence ahead of
+// the first samples takes that up.
+constexpr long CushionSamples = SampleRate / 100;
+
 const AlsaLibrary* Alsa = nullptr;  // loaded with the first tone; none on a machine without it
+snd_pcm_t* Pcm = nullptr;           // the open stream
 
 // ALSA writes its complaints to standard error, which would land on the game's screen.
 void KeepAlsaQuiet(const char*, int, const char*, int, const char*, ...) {}
@@ -82,29 +103,21 @@ snd_pcm_t* OpenDefaultDevice()
 
 void GoSilent()
 {
-    if (TheSpeaker.Pcm != nullptr) {
-        Alsa->snd_pcm_drop(TheSpeaker.Pcm);
-        Alsa->snd_pcm_close(TheSpeaker.Pcm);
+    if (Pcm != nullptr) {
+        Alsa->snd_pcm_drop(Pcm);
+        Alsa->snd_pcm_close(Pcm);
     }
-    TheSpeaker.Pcm = nullptr;
+    Pcm = nullptr;
     TheSpeaker.State = Silent;
 }
 
 // After an underrun or a suspend the stream is made ready again; false for any other failure.
 bool Recover(long error)
 {
-    if (error == -ESTRPIPE && Alsa->snd_pcm_resume(TheSpeaker.Pcm) >= 0)
+    if (error == -ESTRPIPE && Alsa->snd_pcm_resume(Pcm) >= 0)
         return true;
     TheSpeaker.Cushioned = false;
-    return (error == -EPIPE || error == -ESTRPIPE) && Alsa->snd_pcm_prepare(TheSpeaker.Pcm) >= 0;
-}
-
-// Samples that last the given milliseconds; the fractions add up over the run.
-long SamplesFor(int milliseconds)
-{
-    const long long tenths = static_cast<long long>(milliseconds) * (SampleRate / 100) + TheSpeaker.TenthsCarried;
-    TheSpeaker.TenthsCarried = static_cast<int>(tenths % 10);
-    return static_cast<long>(tenths / 10);
+    return (error == -EPIPE || error == -ESTRPIPE) && Alsa->snd_pcm_prepare(Pcm) >= 0;
 }
 
 // The next samples of the current sound: a square wave, or silence while off or out of hearing.
@@ -129,13 +142,13 @@ long WriteSamples(long wanted, bool silent)
     long written = 0;
     int recoveries = 0;
     while (written < wanted && TheSpeaker.State == Open) {
-        snd_pcm_sframes_t done = Alsa->snd_pcm_avail_update(TheSpeaker.Pcm);
+        snd_pcm_sframes_t done = Alsa->snd_pcm_avail_update(Pcm);
         if (done >= 0) {
             const long count = std::min({wanted - written, static_cast<long>(done), BlockSamples});
             if (count == 0)
                 break;
             FillBlock(block, count, silent);
-            done = Alsa->snd_pcm_writei(TheSpeaker.Pcm, block, static_cast<snd_pcm_uframes_t>(count));
+            done = Alsa->snd_pcm_writei(Pcm, block, static_cast<snd_pcm_uframes_t>(count));
         }
         if (done == -EAGAIN)
             break;
@@ -154,7 +167,7 @@ long FeedSamples(long wanted)
     if (wanted <= 0)
         return 0;
     // A stream that ran dry since the last wait is made ready again first, and gets its cushion.
-    const snd_pcm_sframes_t room = Alsa->snd_pcm_avail_update(TheSpeaker.Pcm);
+    const snd_pcm_sframes_t room = Alsa->snd_pcm_avail_update(Pcm);
     if (room < 0 && !Recover(room)) {
         GoSilent();
         return 0;
@@ -166,52 +179,67 @@ long FeedSamples(long wanted)
     return WriteSamples(wanted, false);
 }
 
-// Samples the device may have been given by this far into a wait: what has
-// played plus a lead. A device that takes samples faster than it plays them
-// (a file) is held to the clock too, so a long tone is not written all at once.
-long SamplesDueAfter(long long elapsedNanoseconds)
+// The default device opened for the tones; false when there is none.
+bool OpenSpeaker()
 {
-    return static_cast<long>((elapsedNanoseconds + LeadNanoseconds) / 1000 * SampleRate / 1'000'000);
+    Alsa = LoadAlsaLibrary();
+    Pcm = Alsa != nullptr ? OpenDefaultDevice() : nullptr;
+    return Pcm != nullptr;
 }
 
 }  // namespace
+#else
+namespace {
 
-void DeviceToneOn(int frequency)
+bool OpenSpeaker()
 {
-    if (TheSpeaker.State == Unopened) {
-        Alsa = LoadAlsaLibrary();
-        TheSpeaker.Pcm = Alsa != nullptr ? OpenDefaultDevice() : nullptr;
-        TheSpeaker.State = TheSpeaker.Pcm != nullptr ? Open : Silent;
-    }
+    return false;
+}
+
+long FeedSamples(long)
+{
+    return 0;
+}
+
+void GoSilent()
+{
+    TheSpeaker.State = Silent;
+}
+
+}  // namespace
+#endif
+
+void SpeakerToneOn(int frequency)
+{
+    if (TheSpeaker.State == Unopened)
+        TheSpeaker.State = OpenSpeaker() ? Open : Silent;
     TheSpeaker.Frequency = frequency;
     TheSpeaker.ToneAt = 0;
 }
 
-void DeviceToneOff()
+void SpeakerToneOff()
 {
     TheSpeaker.Frequency = 0;
 }
 
-// While the device is open every wait writes exactly its own length of sound
-// or silence, so tones and the gaps between them keep their lengths. What the
-// device has no room for by the deadline is left out rather than let the
-// sound fall behind the screen.
-void DeviceSleepMilliseconds(int milliseconds)
+SoundWait StartSoundWait(int milliseconds)
 {
     const int length = std::max(milliseconds, 0);
     const long long start = MonotonicNanoseconds();
-    const long long deadline = start + length * NanosecondsPerMillisecond;
-    const long samples = TheSpeaker.State == Open ? SamplesFor(length) : 0;
-    long written = 0;
-    for (long long now = start; now < deadline; now = MonotonicNanoseconds()) {
-        written += FeedSamples(std::min(samples, SamplesDueAfter(now - start)) - written);
-        const bool feeding = written < samples && TheSpeaker.State == Open;
-        WaitForSignalUntil(feeding ? std::min(now + FeedStepNanoseconds, deadline) : deadline);
-        ActOnSignals();  // a hang-up or termination ends the run here, mid-tone
-    }
+    return {start, start + length * NanosecondsPerMillisecond, TheSpeaker.State == Open ? SamplesFor(length) : 0, 0};
 }
 
-void DeviceSpeakerShutdown()
+std::optional<long long> FeedSoundWait(SoundWait& wait)
+{
+    const long long now = MonotonicNanoseconds();
+    if (now >= wait.Deadline)
+        return std::nullopt;
+    wait.Written += FeedSamples(std::min(wait.Samples, SamplesDueAfter(now - wait.Start)) - wait.Written);
+    const bool feeding = wait.Written < wait.Samples && TheSpeaker.State == Open;
+    return feeding ? std::min(now + FeedStepNanoseconds, wait.Deadline) : wait.Deadline;
+}
+
+void SpeakerShutdown()
 {
     TheSpeaker.Frequency = 0;
     if (TheSpeaker.State == Open)

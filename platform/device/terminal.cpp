@@ -14,11 +14,8 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include "platform/device.h"
-#include "platform/device/drawing.h"
 #include "platform/device/locale.h"
 #include "platform/device/output.h"
-#include "platform/device/signals.h"
 #include "platform/device/terminfo.h"
 #include "platform/errors.h"
 #include "platform/terminal/enlarge_request.h"
@@ -40,17 +37,17 @@ struct TerminalState {
 
 TerminalState Terminal;
 
-[[noreturn]] void EndWithoutTerminal(int errorNumber, std::string_view why)
+TerminalFault RunTimeFault(int errorNumber, std::string_view why)
 {
-    DeviceExit(errorNumber, RunTimeErrorReport(errorNumber, why));
+    return {errorNumber, RunTimeErrorReport(errorNumber, why)};
 }
 
 // Curses would not start: it ran out of memory, or it knows no such terminal.
-[[noreturn]] void EndWithoutCurses(int error)
+TerminalFault CursesFault(int error)
 {
     if (error == ENOMEM)
-        EndWithoutTerminal(OutOfMemory, "");
-    DeviceExit(DeviceNotReady, UnknownTerminalReport());
+        return RunTimeFault(OutOfMemory, "");
+    return {DeviceNotReady, UnknownTerminalReport()};
 }
 
 // The terminal to play on, or what was tried when there is none.
@@ -149,9 +146,8 @@ void TransmitKeypad(bool on)
 }
 
 // The last screen as text on the main screen, where it stays after the program.
-void WriteOutLastScreen()
+void WriteOutLastScreen(const ScreenModel* screen)
 {
-    const ScreenModel* screen = LastPresentedScreen();
     if (screen == nullptr)
         return;
     if (!UsesAlternateScreen())
@@ -162,15 +158,13 @@ void WriteOutLastScreen()
 
 }  // namespace
 
-void StartTerminal()
+std::optional<TerminalFault> StartTerminal()
 {
     if (Terminal.Active)
-        return;
-    WatchSignals();
-    LocaleIsUtf8();  // curses takes the character set at start-up
+        return std::nullopt;
     const FoundTerminal found = FindTerminal();
     if (!found.Problem.empty())
-        EndWithoutTerminal(ErrorNumberFor(found.Error, false), "no terminal to play on: " + found.Problem);
+        return RunTimeFault(ErrorNumberFor(found.Error, false), "no terminal to play on: " + found.Problem);
     Terminal.Descriptor = found.Output;
     Terminal.InputDescriptor = found.Input;
     tcgetattr(Terminal.Descriptor, &Terminal.Found);
@@ -179,10 +173,10 @@ void StartTerminal()
     use_tioctl(TRUE);  // the terminal's real size, not a stale LINES or COLUMNS
     // The terminal's description is read here, once; what it lacks is asked of it after.
     if (Terminal.Stream == nullptr || newterm(nullptr, Terminal.Stream, Terminal.Stream) == nullptr)
-        EndWithoutCurses(errno);
+        return CursesFault(errno);
     if (!TerminalCanMoveCursor()) {
         endwin();
-        EndWithoutTerminal(DeviceNotReady, "the terminal cannot move its cursor");
+        return RunTimeFault(DeviceNotReady, "the terminal cannot move its cursor");
     }
     Terminal.Active = true;
     cbreak();
@@ -196,6 +190,7 @@ void StartTerminal()
     StartColors();
     AllowEveryControlKey();
     TransmitKeypad(true);
+    return std::nullopt;
 }
 
 bool TerminalActive()
@@ -248,35 +243,48 @@ void SuspendTerminal()
 // Our modes come back before anything is written. From the background the
 // kernel stops us here (SIGTTOU) until the shell's fg, and the signal that
 // continues us interrupts the call.
-bool ResumeTerminal()
+Resumed ResumeTerminal()
 {
     if (!Terminal.HandedBack)
-        return true;
+        return Resumed::Yes;
     if (tcsetattr(Terminal.Descriptor, TCSANOW, &Terminal.Ours) != 0)
-        return false;
+        return errno == EINTR ? Resumed::Interrupted : Resumed::TerminalLost;
     Terminal.HandedBack = false;
     TransmitKeypad(true);
-    return true;
+    return Resumed::Yes;
 }
 
-void RedrawTerminal()
+bool TakeInTerminalSize()
 {
     if (!Terminal.Active)
-        return;
+        return false;
     const std::optional<TerminalSize> size = CurrentSize();
     if (size && (size->Rows != LINES || size->Columns != COLS))
         resizeterm(size->Rows, size->Columns);
     clearok(curscr, TRUE);
-    if (LastPresentedScreen() != nullptr)
-        DrawScreen(*LastPresentedScreen());
-    else
-        doupdate();
+    return true;
+}
+
+void UpdateTerminal()
+{
+    doupdate();
+}
+
+int TerminalRowsShown()
+{
+    return LINES;
+}
+
+void RingBell()
+{
+    if (Terminal.Active)
+        beep();
 }
 
 // The last screen goes out before the terminal's own modes come back: with
 // flow control on again, a Ctrl-S typed as the run ends would stop the write
 // for good. So curses leaves with our modes as its "shell mode".
-void RestoreTerminal()
+void RestoreTerminal(const ScreenModel* lastScreen)
 {
     if (!Terminal.Active)
         return;
@@ -287,6 +295,6 @@ void RestoreTerminal()
     curs_set(1);
     def_shell_mode();
     endwin();
-    WriteOutLastScreen();
+    WriteOutLastScreen(lastScreen);
     tcsetattr(Terminal.Descriptor, TCSANOW, &Terminal.Found);
 }

@@ -1,9 +1,20 @@
 #pragma once
 // The controlling terminal under curses: started on first use, handed back to
 // the shell on Ctrl-Z, restored exactly as found when the program ends.
+#include <optional>
+#include <string>
 
-// Take over the terminal if not yet done; a run without one ends with error 152.
-void StartTerminal();
+struct ScreenModel;
+
+// Why the terminal could not be taken over: the run-time error to end with, and its report.
+struct TerminalFault {
+    int ExitCode = 0;
+    std::string Report;
+};
+
+// Take over the terminal if not yet done (the locale chosen first: curses takes
+// the character set at start-up); the fault when there is none to play on.
+std::optional<TerminalFault> StartTerminal();
 bool TerminalActive();
 // The terminal opened for reading keys without blocking.
 int TerminalInputDescriptor();
@@ -12,13 +23,22 @@ void DiscardTerminalInput();
 // Colours the terminal can show (0 without colour), and whether its own default colours can be used.
 int TerminalColorCount();
 bool TerminalHasDefaultColors();
+// The rows the terminal shows now.
+int TerminalRowsShown();
+void RingBell();
 // Give the terminal back to the shell for a stop.
 void SuspendTerminal();
-// Take it back after the stop; false with errno set when it cannot: EINTR when a
-// signal came first, any other when the terminal is no longer ours (the shell that
-// ran the program is gone).
-bool ResumeTerminal();
-// Take in the terminal's size, then draw the screen whole again.
-void RedrawTerminal();
-// Leave curses, write out the last screen, and put the terminal's modes back.
-void RestoreTerminal();
+enum class Resumed {
+    Yes,
+    Interrupted,   // a signal came first: try again once it is acted on
+    TerminalLost,  // the terminal is no longer ours (the shell that ran the program is gone)
+};
+// Take it back after the stop.
+Resumed ResumeTerminal();
+// Take in the terminal's size, so that the next drawing writes the whole
+// screen again; false when the terminal is not taken over.
+bool TakeInTerminalSize();
+// Send curses' pending changes.
+void UpdateTerminal();
+// Leave curses, write out the last screen (if any), and put the terminal's modes back.
+void RestoreTerminal(const ScreenModel* lastScreen);

@@ -242,7 +242,7 @@ void DeviceDiscardKeys()
     State.TypedAhead.clear();
 }
 
-bool DeviceTakeBreak()
+bool DeviceActOnSignals()
 {
     ActOnEndingSignal();
     const bool pending = State.BreakPending;

@@ -1,8 +1,8 @@
+#include "platform/device/wall_clock.h"
+
 #include <ctime>
 
-#include "platform/device.h"
-
-ClockReading DeviceClock()
+ClockReading ReadWallClock()
 {
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);

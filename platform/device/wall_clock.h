@@ -1,0 +1,5 @@
+#pragma once
+// The local time of day and date, from the system's clock.
+#include "platform/clock_reading.h"
+
+ClockReading ReadWallClock();
