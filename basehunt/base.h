@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Numbers typed in a base, and the choice of the run's base.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The guessing game's run: start-up, the games, and the summary.
 

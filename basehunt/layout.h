@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The play screen: five framed windows under the banner row, by number.
 #include "windows/windows.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "basehunt/game.h"
 #include "platform/program.h"
 

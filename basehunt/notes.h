@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Notes by name, octave and length on the speaker, and the victory tune.
 #include <string_view>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The right-hand panels: labels, the live score and the top score.
 #include "windows/windows.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // One game: a hidden number, the guesses, the verdicts and the again question.
 #include <cstdint>

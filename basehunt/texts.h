@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The guessing game's help and usage texts.
 #include "toolkit/startup.h"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Where the games, their manual pages and their documents go, as Debian keeps games:
 # programs in games/ under the prefix (/usr/games, /usr/local/games), manual pages
 # compressed in section 6. The Debian package is made from these rules with CPack.

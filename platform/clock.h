@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Local date and time of day, read once per call, and waits on the monotonic clock.
 #include "clock_reading.h"

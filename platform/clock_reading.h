@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // One reading of the local date and time of day, as the clock gives it.
 

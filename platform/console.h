@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The text console the games write to and read from. Everything drawn goes
 // into the screen model; the terminal is brought up to date whenever the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The few operations the console needs from real hardware. Implemented for a
 // terminal with ncurses, ALSA and the system clock (device/device.cpp, the

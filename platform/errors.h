@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Run-time error numbers, their texts, the number for a failed operation's errno, a failed file
 // operation, and the report that ends a run with one. A leaf: the program's end, the files and

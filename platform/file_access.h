@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What reading and saving text files share: locks that runs sharing a file honour (POSIX
 // record locks, which network file systems keep too), and faults in the system's words.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The PC's key codes, the one place they are named: a key gives a character
 // code, or ExtendedKey followed by a scan code.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // How a wait for a file lock another run holds goes on. A run at play waits as long as it takes,
 // saying so on the screen, and the player can end it; a run being ended soon gives up.

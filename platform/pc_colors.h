@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The PC's colour numbers, as the console takes them: foregrounds 0-15, backgrounds 0-7.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Every way a run ends. The terminal is restored first, whatever the end.
 #include <functional>

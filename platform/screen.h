@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The text screen held in memory: the truth of what is shown. The terminal
 // only ever presents this model, so every console rule is decided here.

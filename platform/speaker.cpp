@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "speaker.h"
 
 #include "console.h"

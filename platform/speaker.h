@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The speaker: a square wave that sounds until stopped. Silent when there is no sound device.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Every text the programs keep holds at most 79 characters: a longer one keeps its first 79.
 // And what the texts' readers take for a digit: 0 to 9 only, whatever the locale.

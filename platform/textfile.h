@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Text files by name, read by the old reading rules (the end-of-file mark 26, number texts) as a
 // stream: only what the rules read is ever read, so a file of any size starts as fast as a small

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "textfile_save.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Saving a text file so that nothing of it is lost: under the lock of runs that share it,
 // atomically where that changes nothing else about the file, in place where it would.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The one loop that writes a whole byte string to a descriptor, for files and the terminal alike.
 #include <cerrno>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The benchmark's yardstick: the drill's first screen drawn by the plainest
 // ncurses program there can be, which echoes the digits typed at its prompt
 // and ends at E. What tablerun spends beyond this is the price of its own layers.

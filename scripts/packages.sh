@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Sourced by ./play and ./test: makes sure the Debian packages named are installed.
 # As root it installs what is missing; otherwise it prints the one apt-get line needed and stops.
 

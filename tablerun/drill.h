@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The drill's run state, owned by the main flow and handed to each step.
 #include <array>

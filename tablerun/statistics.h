@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The statistics file that keeps the hall of fame and the games-played count between runs.
 #include <optional>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The five multiplication tasks of a game and the asking of them.
 #include <array>

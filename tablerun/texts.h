@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The drill's banner, help and usage texts.
 #include "toolkit/startup.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Clock readings, elapsed time across midnight, and the end-of-run summary pieces.
 #include <string>

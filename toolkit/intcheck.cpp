@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "intcheck.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The one check every typed whole number goes through.
 #include <cstdint>

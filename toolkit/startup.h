@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Start-up conventions and the small console routines both games share.
 #include <cstdint>

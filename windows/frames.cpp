@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window table, frames, and entering and clearing a window.
 #include <string>
 

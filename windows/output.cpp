@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Line-by-line text in a window: placing lines, wrapping, cutting and scrolling.
 #include <algorithm>
 

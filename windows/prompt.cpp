@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // An answer typed and edited on a window's prompt line.
 #include "platform/console.h"
 #include "platform/keys.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The framed-window console: a table of windows with double-line frames, and line-by-line
 // text and an edited answer line inside them. Windows are numbered from 1.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/device/alsa_library.h"
 
 #include <dlfcn.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The few ALSA functions the speaker uses, taken from libasound when the first
 // tone plays rather than linked: a machine without it still plays, silently.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The device's front door: every routine the platform calls, and the one
 // place that acts on signals (the end, a stop, a redraw). The files below it
 // only record, read, draw, sound and restore, and say what happened.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Drawing the screen model through curses: only the cells that changed into
 // curses' screen, then one update that sends only what changed.

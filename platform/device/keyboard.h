@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Keys read as bytes straight from the terminal and decoded here rather than
 // by curses, which knows only the sequences of the terminal's description and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Time on the monotonic clock, which a change of the wall clock cannot stretch or cut.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/device/output.h"
 
 #include <cerrno>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Writing whole byte strings to a file descriptor, and plain text to standard output.
 #include <string_view>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Signals are only noted by their handlers; the device's front door takes what
 // arrived and acts on it at the next key wait, present, write or tone.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Built without ALSA's headers (SOUND 0) the speaker is silent and a wait is only a wait.
 #include "platform/device/speaker.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The speaker on ALSA. The programs have one thread and a tone always sounds
 // inside a wait (on, wait, off), so the wait itself feeds the samples: the

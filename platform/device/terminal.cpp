@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/device/terminal.h"
 
 #include <cerrno>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The controlling terminal under curses: started on first use, handed back to
 // the shell on Ctrl-Z, restored exactly as found when the program ends.

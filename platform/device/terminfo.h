@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the terminal description says about the terminal, apart from curses.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/device/wall_clock.h"
 
 #include <ctime>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The local time of day and date, from the system's clock.
 #include "platform/clock_reading.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // PC colours on a terminal. The PC numbers blue 1 and red 4, a terminal red 1
 // and blue 4: the same colours with the red and blue bits swapped.

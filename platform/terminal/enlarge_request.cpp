@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "enlarge_request.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The request shown instead of the screen while the terminal is smaller than
 // the program needs: it names both sizes and fits any terminal from 10 x 5.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The last screen written out as plain terminal text with colours, so that it
 // stays on the terminal's main screen after the program has left its own.

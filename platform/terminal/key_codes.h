@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Keys as a terminal delivers them (named keys with Shift, Alt or Ctrl, typed
 // characters), turned into the PC's key codes.

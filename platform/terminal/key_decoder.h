@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What a terminal sends for the keys typed, turned into the PC's key codes:
 // UTF-8 characters, escape sequences in the forms terminals use (CSI with

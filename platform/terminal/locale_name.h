@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What a locale's name says about its character set, whether or not the system has that locale.
 #include <string_view>

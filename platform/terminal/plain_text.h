@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Console text for standard output, before any text mode: line ends and the
 // bell stay what they are, every other byte becomes its visible glyph, so no

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // UTF-8 read one byte at a time, as keys arrive, and the first character of a text.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "word_breaks.h"
 
 namespace {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Lines of text broken between words to fit a terminal narrower than they are,
 // where the terminal itself would wrap them in the middle of a word.

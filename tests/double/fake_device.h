@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The test double for the device layer: scripted keys, a settable clock that
 // moves on during waits, recorded tones and bells, captured standard output,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // basehunt played in a terminal: the screen read back cell by cell, the clock
 // set by libfaketime, and the tones taken from ALSA's file device.
 #include <gtest/gtest.h>

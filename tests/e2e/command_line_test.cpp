@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command line of both programs, as a shell hands it over: help, usage or play.
 #include <gtest/gtest.h>
 

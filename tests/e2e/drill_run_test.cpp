@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tablerun from start to end on a real terminal: banner, ready prompt, summary, a timed game.
 #include <gtest/gtest.h>
 

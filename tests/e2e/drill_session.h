@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Playing tablerun through the terminal harness, as a player at the keyboard would.
 #include <chrono>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The harness itself, proved on small system programs before it judges the games.
 #include <gtest/gtest.h>
 

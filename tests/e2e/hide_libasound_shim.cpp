@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Preloaded by the tests that need a machine without libasound: as far as
 // dlopen can tell, libasound.so.2 is not there. Every other library loads as usual.
 #include <dlfcn.h>

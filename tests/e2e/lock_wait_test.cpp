@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A run that finds tablerun.sta locked by another (a stuck run, a hung lock daemon) says that it
 // waits, goes on when the lock is released, and can always be ended by the player or a signal.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // NO_COLOR: the games draw without colour, and what colour marked stays marked.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tablerun.sta in a folder everyone may write, like /tmp, where another user can plant the name
 // as a link to the player's own files. With the kernel's link protections off, the drill's own
 // rules are all that stand between the planted name and the player's files.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A tiny program for basehunt's end-to-end tests: the play screen with one
 // fault that only a wrong table or a wrong call can cause, named on the
 // command line (frame, interior, prompt, note), through the real device layer.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every way a tablerun run can end leaves the terminal as it found it.
 #include <gtest/gtest.h>
 

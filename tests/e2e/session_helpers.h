@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Small helpers the end-to-end tests share on top of the harness.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tablerun.sta as people keep it: linked, shared by a group or a class, written by two runs at
 // once, of any size, and saved by a run that is hung up on or terminated.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tablerun.sta on a slow medium: the player can still end the run while it loads.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Preloaded by the tests that need tablerun.sta on a slow medium (a network share, a failing
 // disk): every read of it waits a quarter of a second and brings at most a few bytes. A signal
 // cuts the wait short, as it would a read the kernel can interrupt.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Reads back what the ALSA file device captured (raw S16_LE, mono, 44100 Hz)
 // and measures the tones in it: runs of sound separated by silence, each with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Ctrl-Z and the resume, stormed with random keys while the terminal's reader
 // pauses: no run may be left blocked, and every run ends with the terminal restored.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tablerun's tasks, hall of fame and statistics file, on a real terminal with real files.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // End-to-end harness: runs a real program in a pseudo-terminal and reads its
 // output back as a screen of cells through libvterm, an independent terminal.

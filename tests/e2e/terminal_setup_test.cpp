@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Which terminal a game plays on, and how it says why it cannot: no controlling
 // terminal, no terminal at all, an unknown terminal type, a locale not generated here.
 #include <gtest/gtest.h>

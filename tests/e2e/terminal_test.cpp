@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tablerun on terminals that are not quite the expected one: hostile input, no
 // terminal on standard input, too small a window, a window resized in play.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Both games in a real tmux pane, driven with tmux's own key names: what matters
 // is what a real multiplexer sends for the keypad, Backspace and the function keys.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A tiny program for the speaker's end-to-end tests: sounds the tones named
 // on its command line (pairs of frequency in Hz and duration in ms) through
 // the real device layer, shows how long they took, and ends at the next key.

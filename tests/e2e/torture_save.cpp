@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Kills tablerun with SIGKILL during its save, again and again, and counts what each kill left:
 // the file as it was or as saved, or lost, mixed, padded or unloadable, and the new files of
 // killed saves that remain once the next run has saved. Half the runs save through a hard link,

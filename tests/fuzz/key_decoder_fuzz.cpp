@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libFuzzer target for the key decoder. The first byte chooses how the rest arrives: in pieces
 // of 1 to 16 bytes, with a pause (nothing more coming for a while) after some of them. Every
 // key found must be well formed and within the bytes, which sit in a buffer of their own size

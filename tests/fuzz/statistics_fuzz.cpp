@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libFuzzer target for the statistics file: any bytes either load, are foreign, or are refused
 // with error 106, and whatever a save then writes loads back to the same table and count. The
 // bytes are then rewritten in place on disk with a write that fails at a byte they choose: the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the Debian package with the package preset, as the README's workflow does but in a
 # temporary folder outside the source tree, unpacks it and looks inside: both games in usr/games,
 # stripped and running, both manual pages in section 6, the copyright (MIT) and changelog,

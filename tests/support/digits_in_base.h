@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // How a player types a number in a base, for tests that play basehunt.
 #include <string>

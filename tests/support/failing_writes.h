@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Writes that fail part way: the platform's write call replaced by one that fails once, with a
 // chosen error, at a chosen byte, so a test can see what a save leaves after a failed write.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Files for tests: a fresh directory of a test's own, whole files as bytes, the seed files of
 // the statistics corpus, and work done in a child process (to drop privileges or be killed).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The PC's key codes as tests type them: the program's own names, and the scan codes of
 // keys that only tests press.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The play screen on the test double: 40 columns, normal colours, the five
 // play-screen windows (frames not drawn unless a test draws them).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The drill's screen as the main flow leaves it before a game: 80 columns,
 // yellow on black, rows 3 to 24 the active region.

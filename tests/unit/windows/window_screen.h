@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Five framed windows on the test double's 40-column screen in normal colours: a tall one on the
 // left below row 1 and four stacked on the right, the shape a game gives them (frames not drawn
