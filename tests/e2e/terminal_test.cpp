@@ -93,6 +93,39 @@ TEST(Terminal, ATinyTerminalAsksToBeEnlargedAndTheGameGoesOnOnceItIs)
     EndWithE(run.Session);
 }
 
+// The enlarge request is in the terminal's own colours even when the game's are curses'
+// default pair; the game's screen comes back in yellow on black.
+TEST(Terminal, AWindowShrunkInPlayAsksInTheTerminalsOwnColoursAndComesBackInTheGames)
+{
+    SessionScope run(StartSession(ProgramPath("tablerun"), SessionOptions{}));
+    ASSERT_TRUE(WaitForText(run.Session, 3, ReadyPrompt));
+    ResizeTerminal(run.Session, 5, 10);
+    ASSERT_TRUE(WaitForScreenText(run.Session, "10 x 5")) << ScreenText(run.Session);
+    ASSERT_TRUE(WaitUntilIdle(run.Session));
+    EXPECT_EQ(CellAt(run.Session, 1, 1).Foreground, -1) << ScreenText(run.Session);
+    EXPECT_EQ(CellAt(run.Session, 1, 1).Background, -1) << ScreenText(run.Session);
+    ResizeTerminal(run.Session, 25, 80);
+    ASSERT_TRUE(WaitForText(run.Session, 3, ReadyPrompt)) << ScreenText(run.Session);
+    ASSERT_TRUE(WaitUntilIdle(run.Session));
+    ExpectBannerAndPrompt(run.Session, "after enlarging");
+    EndWithE(run.Session);
+}
+
+// Over a slow link every byte counts: a digit typed at an answer goes out as that digit alone.
+TEST(Terminal, AnAnswersDigitIsEchoedInItsOwnByte)
+{
+    SessionScope run(StartSession(ProgramPath("tablerun"), SessionOptions{}));
+    ASSERT_TRUE(WaitForText(run.Session, 3, ReadyPrompt));
+    SendKeys(run.Session, "G");
+    ASSERT_TRUE(WaitForScreenText(run.Session, " = ")) << ScreenText(run.Session);
+    ASSERT_TRUE(WaitUntilIdle(run.Session));
+    const std::size_t before = RawOutput(run.Session).size();
+    SendKeys(run.Session, "7");
+    ASSERT_TRUE(WaitUntilIdle(run.Session));
+    EXPECT_EQ(RawOutput(run.Session).substr(before), "7");
+    EXPECT_EQ(CellAt(run.Session, CursorColumn(run.Session) - 1, CursorRow(run.Session)).Foreground, TerminalYellow);
+}
+
 struct PauseCase {
     const char* Program;
     int Columns, Rows;              // too small by one column or one row
