@@ -4,6 +4,7 @@
 // only record, read, draw, sound and restore, and say what happened.
 #include "platform/device.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include "platform/device/drawing.h"
 #include "platform/device/keyboard.h"
 #include "platform/device/locale.h"
+#include "platform/device/monotonic.h"
 #include "platform/device/output.h"
 #include "platform/device/signals.h"
 #include "platform/device/speaker.h"
@@ -23,9 +25,17 @@
 
 namespace {
 
+// A shell takes the terminal back when it sees a stop. A continue sent before
+// it saw it (kill -CONT at the wrong moment) resumes us in front, and the
+// shell takes the terminal all the same, a moment later; for a while after a
+// resume the key wait looks now and then whether that happened.
+constexpr long long FrontSettlesNanoseconds = 3'000'000'000;
+constexpr long long FrontLookNanoseconds = 50'000'000;
+
 struct DeviceState {
     const ScreenModel* Presented = nullptr;  // the console's live model, once presented
     bool BreakPending = false;               // Ctrl-C taken from the signals and not yet asked for
+    long long LookAtFrontUntil = 0;          // on the monotonic clock; 0: not looking
     std::function<std::string()> EndingWork;
 };
 
@@ -77,28 +87,49 @@ void Redraw()
 void Suspend()
 {
     SuspendTerminal();
-    StopProcess();
-    for (;;) {
+    for (Resumed resumed = Resumed::InBackground; resumed != Resumed::Yes;) {
+        if (resumed == Resumed::InBackground)
+            StopProcess();
         if (const int ending = TakeSignals().Ending; ending != 0)
             EndBySignal(ending);
-        const Resumed resumed = ResumeTerminal();
-        if (resumed == Resumed::Yes)
-            return;
+        resumed = ResumeTerminal();
         if (resumed == Resumed::TerminalLost)
             EndBySignal(SIGHUP);
     }
+    Device.LookAtFrontUntil = MonotonicNanoseconds() + FrontSettlesNanoseconds;
 }
 
-// End on a hang-up or termination, stop on Ctrl-Z, redraw after a resize or a
-// resume. Ctrl-C is kept for the next DeviceActOnSignals or key wait.
+// The shell took the terminal after a resume, while we were not looking.
+bool FrontLost()
+{
+    if (Device.LookAtFrontUntil == 0)
+        return false;
+    if (MonotonicNanoseconds() >= Device.LookAtFrontUntil)
+        Device.LookAtFrontUntil = 0;
+    return !TerminalInFront();
+}
+
+// A key begun waits only briefly for its rest, and the front is looked at while it may still change.
+long long KeyWaitUntil()
+{
+    const long long keyRest = KeyBegunUntil();
+    if (Device.LookAtFrontUntil == 0)
+        return keyRest;
+    const long long look = MonotonicNanoseconds() + FrontLookNanoseconds;
+    return keyRest < 0 ? look : std::min(keyRest, look);
+}
+
+// End on a hang-up or termination, stop on Ctrl-Z or in the background, redraw
+// after a resize or a resume. Ctrl-C is kept for the next DeviceActOnSignals or key wait.
 void ActOnSignals()
 {
     const PendingSignals pending = TakeSignals();
     if (pending.Ending != 0)
         EndBySignal(pending.Ending);
-    if (pending.Suspend)
+    const bool suspend = pending.Suspend || FrontLost();
+    if (suspend)
         Suspend();
-    if (pending.Suspend || pending.Redraw)
+    if (suspend || pending.Redraw)
         Redraw();
 }
 
@@ -111,8 +142,11 @@ bool TakeBreak()
 void StartOrEnd()
 {
     Prepare();
+    if (TerminalActive())
+        return;
     if (const std::optional<TerminalFault> fault = StartTerminal())
         DeviceExit(fault->ExitCode, fault->Report);
+    SetTheTerminalFromTheBackground();
 }
 
 }  // namespace
@@ -164,8 +198,7 @@ int DeviceReadKeyCode()
             ForgetKeys();  // paused: what is typed is not seen, so it does nothing
         if (const std::optional<int> code = NextKeyCode())
             return *code;
-        // A key begun waits only briefly for its rest.
-        if (!WaitForInputOrSignal(TerminalInputDescriptor(), KeyBegunUntil()))
+        if (!WaitForInputOrSignal(TerminalInputDescriptor(), KeyWaitUntil()))
             EndBySignal(SIGHUP);
     }
 }
@@ -216,7 +249,7 @@ void DeviceExit(int exitCode, std::string_view report)
 {
     SpeakerShutdown();
     std::fflush(stdout);
-    LetTheEndSetTheTerminal();
+    SetTheTerminalFromTheBackground();  // the end must not wait for a shell that may never bring us back
     RestoreTerminal(Device.Presented);
     if (!report.empty()) {
         const std::string line = std::string(program_invocation_short_name) + ": " + std::string(report) + "\n";

@@ -44,7 +44,7 @@ struct Watched {
 
 const Watched WatchedSignals[] = {
     {SIGINT, NoteBreak},   {SIGHUP, NoteEnding},  {SIGTERM, NoteEnding}, {SIGQUIT, NoteEnding},
-    {SIGTSTP, NoteSuspend}, {SIGWINCH, NoteRedraw}, {SIGCONT, NoteRedraw},
+    {SIGTSTP, NoteSuspend}, {SIGTTIN, NoteSuspend}, {SIGWINCH, NoteRedraw}, {SIGCONT, NoteRedraw},
 };
 
 sigset_t WatchedSet()
@@ -110,7 +110,7 @@ int EndingSignalsSoFar()
     return EndingSignalCount;
 }
 
-void LetTheEndSetTheTerminal()
+void SetTheTerminalFromTheBackground()
 {
     sigset_t stops;
     sigemptyset(&stops);

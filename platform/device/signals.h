@@ -6,7 +6,7 @@
 // What arrived since it was last taken.
 struct PendingSignals {
     bool Break = false;    // Ctrl-C
-    bool Suspend = false;  // Ctrl-Z
+    bool Suspend = false;  // Ctrl-Z, or a read from the background
     bool Redraw = false;   // a resize, or a continue after a stop
     int Ending = 0;        // a hang-up or termination: its number; once come, it stays
 };
@@ -21,10 +21,11 @@ PendingSignals TakePendingSignals();
 int EndingSignalsSoFar();
 // Stop the process as Ctrl-Z would, returning once it is continued.
 void StopProcess();
-// From here on, setting the terminal's modes from the background goes ahead
-// instead of stopping the process (SIGTTOU): for the run's end, which must not
-// wait for a shell that may never bring it back.
-void LetTheEndSetTheTerminal();
+// From here on, setting the terminal's modes or writing to it from the
+// background goes ahead instead of stopping the process (SIGTTOU): the terminal
+// can then be handed back to the shell from wherever the run stands, and
+// whether it is ours is asked rather than waited for.
+void SetTheTerminalFromTheBackground();
 // Block until the descriptor has input, a watched signal arrives or the
 // monotonic clock reaches until (-1: no limit); false when the descriptor is
 // hung up or broken.

@@ -241,18 +241,31 @@ void SuspendTerminal()
     Terminal.HandedBack = true;
 }
 
-// Our modes come back before anything is written. From the background the
-// kernel stops us here (SIGTTOU) until the shell's fg, and the signal that
-// continues us interrupts the call.
+// Our modes come back before anything is written, and only in front: a shell
+// may take the terminal back after we were continued (a continue that came
+// before it saw the stop), and it must not be left with our modes.
 Resumed ResumeTerminal()
 {
     if (!Terminal.HandedBack)
         return Resumed::Yes;
+    if (!TerminalInFront())
+        return Resumed::InBackground;
     if (tcsetattr(Terminal.Descriptor, TCSANOW, &Terminal.Ours) != 0)
         return errno == EINTR ? Resumed::Interrupted : Resumed::TerminalLost;
+    if (!TerminalInFront()) {  // taken between the look and the set
+        tcsetattr(Terminal.Descriptor, TCSANOW, &Terminal.Found);
+        return Resumed::InBackground;
+    }
     Terminal.HandedBack = false;
     TransmitKeypad(true);
     return Resumed::Yes;
+}
+
+// Without a controlling terminal there is no job control, and the terminal is always ours.
+bool TerminalInFront()
+{
+    const pid_t front = tcgetpgrp(Terminal.Descriptor);
+    return front < 0 || front == getpgrp();
 }
 
 bool TakeInTerminalSize()

@@ -31,11 +31,14 @@ void RingBell();
 void SuspendTerminal();
 enum class Resumed {
     Yes,
+    InBackground,  // the shell has the terminal: stop again until its fg
     Interrupted,   // a signal came first: try again once it is acted on
     TerminalLost,  // the terminal is no longer ours (the shell that ran the program is gone)
 };
 // Take it back after the stop.
 Resumed ResumeTerminal();
+// Whether the terminal is ours to use, rather than the shell's while we run in the background.
+bool TerminalInFront();
 // Take in the terminal's size, so that the next drawing writes the whole
 // screen again; false when the terminal is not taken over.
 bool TakeInTerminalSize();

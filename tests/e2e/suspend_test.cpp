@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <iterator>
 #include <random>
 #include <string>
@@ -90,6 +91,17 @@ bool BringBack(TerminalSession* session, int game)
     return true;
 }
 
+// The process group the game's terminal has in front.
+int FrontProcessGroup(int pid)
+{
+    const std::string stat = FileText("/proc/" + std::to_string(pid) + "/stat");
+    const size_t close = stat.rfind(')');
+    int front = -1;  // after the state, the parent, group, session and terminal
+    if (close == std::string::npos || std::sscanf(stat.c_str() + close + 1, " %*c %*d %*d %*d %*d %d", &front) != 1)
+        return -1;
+    return front;
+}
+
 // A resize is answered with a whole redraw: a game blocked anywhere cannot answer it.
 bool AnswersAResize(TerminalSession* session)
 {
@@ -149,6 +161,34 @@ const RoundEnd RoundEnds[] = {
      },
      true},
 };
+
+// A shell that takes in the stop only after a continue came (a kill -CONT sent
+// as the game stopped) takes the terminal from a game already running again: the
+// game must hand it back in the shell's modes and stop, so that the shell's
+// Enter still ends a line and its fg brings the game back.
+TEST(Suspend, AShellLateToTakeInTheStopGetsTheTerminalInItsOwnModes)
+{
+    SessionScope run(StartSession(LATE_SHELL_PROBE_PATH, WithArguments({ProgramPath("tablerun")})));
+    ASSERT_TRUE(WaitForText(run.Session, 3, "PRESS G")) << ScreenText(run.Session);
+    const int game = GameProcess(run.Session);
+    ASSERT_GT(game, 0);
+    SendKeys(run.Session, "\x1a");
+    const int shell = ChildProcessId(run.Session);
+    const auto deadline = Clock::now() + std::chrono::seconds(10);
+    while ((FrontProcessGroup(game) != shell || ProcessState(game) != 'T') && Clock::now() < deadline)
+        WaitUntilIdle(run.Session, 20);
+    ASSERT_EQ(ProcessState(game), 'T') << "still running behind the shell\n" << Describe(game);
+    const size_t seen = RawOutput(run.Session).size();
+    SendKeys(run.Session, "\r");
+    ASSERT_TRUE(WaitForText(run.Session, 3, "PRESS G")) << ScreenText(run.Session);
+    EXPECT_NE(RawOutput(run.Session).find("SHELL: READ 0 BYTES", seen), std::string::npos) << "Enter ended the shell's line";
+    SendKeys(run.Session, "\x03");
+    int code = -1;
+    ASSERT_TRUE(WaitForExit(run.Session, code));
+    EXPECT_EQ(code, 255);
+    std::string difference;
+    EXPECT_TRUE(TerminalModesRestored(run.Session, difference)) << difference;
+}
 
 TEST(Suspend, RandomKeysAroundCtrlZAndTheResumeNeverLeaveTheGameBlocked)
 {

@@ -20,6 +20,7 @@ TEST(TakePendingSignals, NotesEachSignalForTheFrontDoor)
     const SignalCase cases[] = {
         {SIGINT, {true, false, false, 0}},    // Ctrl-C
         {SIGTSTP, {false, true, false, 0}},   // Ctrl-Z, noted rather than stopping at once
+        {SIGTTIN, {false, true, false, 0}},   // a read from the background: hand the terminal back
         {SIGWINCH, {false, false, true, 0}},  // a resize
         {SIGCONT, {false, false, true, 0}},   // continued after a stop
     };
