@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // Small helpers the end-to-end tests share on top of the harness.
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -24,6 +26,17 @@ inline SessionOptions WithArguments(std::vector<std::string> arguments)
     SessionOptions options;
     options.Arguments = std::move(arguments);
     return options;
+}
+
+// Ctrl-C ends a run wherever it waits: exit code 255, and the terminal as it was found.
+inline void ExpectCtrlCEndsTheRunAndRestoresTheTerminal(TerminalSession* session)
+{
+    SendKeys(session, "\x03");
+    int code = -1;
+    ASSERT_TRUE(WaitForExit(session, code));
+    EXPECT_EQ(code, 255);
+    std::string difference;
+    EXPECT_TRUE(TerminalModesRestored(session, difference)) << difference;
 }
 
 // All rows one after the other with no line ends between them: a line the

@@ -182,12 +182,7 @@ TEST(Suspend, AShellLateToTakeInTheStopGetsTheTerminalInItsOwnModes)
     SendKeys(run.Session, "\r");
     ASSERT_TRUE(WaitForText(run.Session, 3, "PRESS G")) << ScreenText(run.Session);
     EXPECT_NE(RawOutput(run.Session).find("SHELL: READ 0 BYTES", seen), std::string::npos) << "Enter ended the shell's line";
-    SendKeys(run.Session, "\x03");
-    int code = -1;
-    ASSERT_TRUE(WaitForExit(run.Session, code));
-    EXPECT_EQ(code, 255);
-    std::string difference;
-    EXPECT_TRUE(TerminalModesRestored(run.Session, difference)) << difference;
+    ExpectCtrlCEndsTheRunAndRestoresTheTerminal(run.Session);
 }
 
 TEST(Suspend, RandomKeysAroundCtrlZAndTheResumeNeverLeaveTheGameBlocked)

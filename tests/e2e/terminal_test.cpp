@@ -182,12 +182,7 @@ TEST(Terminal, CtrlCEndsTheRunWhileTheRequestShows)
     options.Columns = 20;
     SessionScope run(StartSession(ProgramPath("tablerun"), options));
     ASSERT_TRUE(WaitForScreenText(run.Session, "80 x 24")) << ScreenText(run.Session);
-    SendKeys(run.Session, "\x03");
-    int code = -1;
-    ASSERT_TRUE(WaitForExit(run.Session, code));
-    EXPECT_EQ(code, 255);
-    std::string difference;
-    EXPECT_TRUE(TerminalModesRestored(run.Session, difference)) << difference;
+    ExpectCtrlCEndsTheRunAndRestoresTheTerminal(run.Session);
 }
 
 TEST(Terminal, AResizeInPlayRedrawsTheWholeScreen)
