@@ -87,14 +87,18 @@ void Redraw()
 void Suspend()
 {
     SuspendTerminal();
-    for (Resumed resumed = Resumed::InBackground; resumed != Resumed::Yes;) {
-        if (resumed == Resumed::InBackground)
-            StopProcess();
+    bool stopped = StopProcess();
+    for (;;) {
         if (const int ending = TakeSignals().Ending; ending != 0)
             EndBySignal(ending);
-        resumed = ResumeTerminal();
-        if (resumed == Resumed::TerminalLost)
+        const Resumed resumed = ResumeTerminal();
+        if (resumed == Resumed::Yes)
+            break;
+        // In the background, and no shell left to bring us back: as a hang-up.
+        if (resumed == Resumed::TerminalLost || (resumed == Resumed::InBackground && !stopped))
             EndBySignal(SIGHUP);
+        if (resumed == Resumed::InBackground)
+            stopped = StopProcess();
     }
     Device.LookAtFrontUntil = MonotonicNanoseconds() + FrontSettlesNanoseconds;
 }

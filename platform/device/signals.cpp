@@ -14,6 +14,7 @@ volatile sig_atomic_t EndingSignal = 0;
 volatile sig_atomic_t EndingSignalCount = 0;
 volatile sig_atomic_t SuspendArrived = 0;
 volatile sig_atomic_t RedrawWanted = 0;
+volatile sig_atomic_t ContinuedCount = 0;
 bool Watching = false;
 
 void NoteBreak(int)
@@ -37,6 +38,12 @@ void NoteRedraw(int)
     RedrawWanted = 1;
 }
 
+void NoteContinue(int)
+{
+    RedrawWanted = 1;
+    ContinuedCount = ContinuedCount + 1;
+}
+
 struct Watched {
     int Signal;
     void (*Handler)(int);
@@ -44,7 +51,7 @@ struct Watched {
 
 const Watched WatchedSignals[] = {
     {SIGINT, NoteBreak},   {SIGHUP, NoteEnding},  {SIGTERM, NoteEnding}, {SIGQUIT, NoteEnding},
-    {SIGTSTP, NoteSuspend}, {SIGTTIN, NoteSuspend}, {SIGWINCH, NoteRedraw}, {SIGCONT, NoteRedraw},
+    {SIGTSTP, NoteSuspend}, {SIGTTIN, NoteSuspend}, {SIGWINCH, NoteRedraw}, {SIGCONT, NoteContinue},
 };
 
 sigset_t WatchedSet()
@@ -98,11 +105,13 @@ PendingSignals TakePendingSignals()
     return pending;
 }
 
-void StopProcess()
+bool StopProcess()
 {
+    const int continuedBefore = ContinuedCount;
     Install(SIGTSTP, SIG_DFL);
     raise(SIGTSTP);
     Install(SIGTSTP, NoteSuspend);
+    return ContinuedCount != continuedBefore;
 }
 
 int EndingSignalsSoFar()

@@ -19,8 +19,10 @@ PendingSignals TakePendingSignals();
 // How many hang-ups and terminations have arrived: a write that blocks gives
 // up when one more arrives while it waits.
 int EndingSignalsSoFar();
-// Stop the process as Ctrl-Z would, returning once it is continued.
-void StopProcess();
+// Stop the process as Ctrl-Z would, returning once it is continued; false when
+// it was not stopped at all, as in a process group no shell is left to continue
+// (an orphaned one), where the kernel drops the stop.
+bool StopProcess();
 // From here on, setting the terminal's modes or writing to it from the
 // background goes ahead instead of stopping the process (SIGTTOU): the terminal
 // can then be handed back to the shell from wherever the run stands, and

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "platform/device/signals.h"
 
@@ -45,6 +47,39 @@ TEST(TakePendingSignals, KeepsAnEndingAndCountsEachOne)
     EXPECT_EQ(TakePendingSignals().Ending, SIGHUP);
     EXPECT_EQ(TakePendingSignals().Ending, SIGHUP);  // the run ends: nothing takes that back
     EXPECT_EQ(EndingSignalsSoFar(), before + 2);
+}
+
+// A stop in a process group of its own, in the test's session, is a real stop
+// that a continue ends; in a group with no parent in its session (as after the
+// shell that ran it is gone) the kernel drops it, and the process must know.
+TEST(StopProcess, SaysWhetherItWasStoppedAndContinued)
+{
+    struct Case {
+        const char* Name;
+        bool OwnSession;  // orphaned: no shell left that could continue it
+        bool Stopped;
+    };
+    const Case cases[] = {{"a group a shell could bring back", false, true}, {"an orphaned group", true, false}};
+    for (const Case& c : cases) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (c.OwnSession ? setsid() < 0 : setpgid(0, 0) != 0)
+                _exit(3);
+            WatchSignals();
+            _exit(StopProcess() ? 1 : 0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, WUNTRACED), child) << c.Name;
+        const bool stopped = WIFSTOPPED(status);
+        if (stopped) {
+            kill(child, SIGCONT);
+            ASSERT_EQ(waitpid(child, &status, 0), child) << c.Name;
+        }
+        ASSERT_TRUE(WIFEXITED(status)) << c.Name;
+        EXPECT_EQ(stopped, c.Stopped) << c.Name;
+        EXPECT_EQ(WEXITSTATUS(status), c.Stopped ? 1 : 0) << c.Name << ": what it said";
+    }
 }
 
 }  // namespace
