@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "support/text.h"
@@ -28,13 +29,14 @@ inline SessionOptions WithArguments(std::vector<std::string> arguments)
     return options;
 }
 
-// Ctrl-C ends a run wherever it waits: exit code 255, and the terminal as it was found.
-inline void ExpectCtrlCEndsTheRunAndRestoresTheTerminal(TerminalSession* session)
+// A key that ends the run where it waits: the exit code it ends with, and the
+// terminal as it was found.
+inline void ExpectKeyEndsTheRun(TerminalSession* session, std::string_view key, int exitCode)
 {
-    SendKeys(session, "\x03");
+    SendKeys(session, key);
     int code = -1;
     ASSERT_TRUE(WaitForExit(session, code));
-    EXPECT_EQ(code, 255);
+    EXPECT_EQ(code, exitCode);
     std::string difference;
     EXPECT_TRUE(TerminalModesRestored(session, difference)) << difference;
 }

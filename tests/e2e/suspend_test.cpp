@@ -182,7 +182,7 @@ TEST(Suspend, AShellLateToTakeInTheStopGetsTheTerminalInItsOwnModes)
     SendKeys(run.Session, "\r");
     ASSERT_TRUE(WaitForText(run.Session, 3, "PRESS G")) << ScreenText(run.Session);
     EXPECT_NE(RawOutput(run.Session).find("SHELL: READ 0 BYTES", seen), std::string::npos) << "Enter ended the shell's line";
-    ExpectCtrlCEndsTheRunAndRestoresTheTerminal(run.Session);
+    ExpectKeyEndsTheRun(run.Session, "\x03", 255);
 }
 
 TEST(Suspend, RandomKeysAroundCtrlZAndTheResumeNeverLeaveTheGameBlocked)

@@ -23,16 +23,6 @@ void ExpectBannerAndPrompt(TerminalSession* session, const std::string& when)
     EXPECT_EQ(CellAt(session, 80, 2).Background, TerminalBlack) << when;
 }
 
-void EndWithE(TerminalSession* session)
-{
-    SendKeys(session, "E");
-    int code = -1;
-    ASSERT_TRUE(WaitForExit(session, code));
-    EXPECT_EQ(code, 0);
-    std::string difference;
-    EXPECT_TRUE(TerminalModesRestored(session, difference)) << difference;
-}
-
 TEST(Terminal, TypedControlSequencesNeverReachTheScreen)
 {
     SessionScope run(StartSession(ProgramPath("tablerun"), SessionOptions{}));
@@ -44,7 +34,7 @@ TEST(Terminal, TypedControlSequencesNeverReachTheScreen)
     EXPECT_EQ(Row(run.Session, 4), "");
     EXPECT_EQ(CellAt(run.Session, 1, 4).Background, TerminalBlack);
     EXPECT_EQ(BellCount(run.Session), 0) << "typed bell codes are keys, not output";
-    EndWithE(run.Session);
+    ExpectKeyEndsTheRun(run.Session, "E", 0);
 }
 
 TEST(Terminal, StandardInputThatIsNotATerminalNeitherHangsNorBreaksTheTerminal)
@@ -55,7 +45,7 @@ TEST(Terminal, StandardInputThatIsNotATerminalNeitherHangsNorBreaksTheTerminal)
     int code = -1;
     // Either the game plays on its controlling terminal, or it says why it cannot and ends.
     if (WaitForText(run.Session, 3, ReadyPrompt, 10000)) {
-        EndWithE(run.Session);
+        ExpectKeyEndsTheRun(run.Session, "E", 0);
         EXPECT_NE(ScreenText(run.Session).find(" DATE: "), std::string::npos);
         return;
     }
@@ -90,7 +80,7 @@ TEST(Terminal, ATinyTerminalAsksToBeEnlargedAndTheGameGoesOnOnceItIs)
     ResizeTerminal(run.Session, 25, 80);
     ASSERT_TRUE(WaitForText(run.Session, 3, ReadyPrompt)) << ScreenText(run.Session);
     ExpectBannerAndPrompt(run.Session, "after enlarging");
-    EndWithE(run.Session);
+    ExpectKeyEndsTheRun(run.Session, "E", 0);
 }
 
 // The enlarge request is in the terminal's own colours even when the game's are curses'
@@ -108,7 +98,7 @@ TEST(Terminal, AWindowShrunkInPlayAsksInTheTerminalsOwnColoursAndComesBackInTheG
     ASSERT_TRUE(WaitForText(run.Session, 3, ReadyPrompt)) << ScreenText(run.Session);
     ASSERT_TRUE(WaitUntilIdle(run.Session));
     ExpectBannerAndPrompt(run.Session, "after enlarging");
-    EndWithE(run.Session);
+    ExpectKeyEndsTheRun(run.Session, "E", 0);
 }
 
 // Over a slow link every byte counts: a digit typed at an answer goes out as that digit alone.
@@ -182,7 +172,7 @@ TEST(Terminal, CtrlCEndsTheRunWhileTheRequestShows)
     options.Columns = 20;
     SessionScope run(StartSession(ProgramPath("tablerun"), options));
     ASSERT_TRUE(WaitForScreenText(run.Session, "80 x 24")) << ScreenText(run.Session);
-    ExpectCtrlCEndsTheRunAndRestoresTheTerminal(run.Session);
+    ExpectKeyEndsTheRun(run.Session, "\x03", 255);
 }
 
 TEST(Terminal, AResizeInPlayRedrawsTheWholeScreen)
@@ -198,7 +188,7 @@ TEST(Terminal, AResizeInPlayRedrawsTheWholeScreen)
     ASSERT_TRUE(WaitUntilIdle(run.Session));
     ExpectBannerAndPrompt(run.Session, "after growing");
     EXPECT_EQ(Row(run.Session, 26), "") << "row 26 and below stay empty";
-    EndWithE(run.Session);
+    ExpectKeyEndsTheRun(run.Session, "E", 0);
 }
 
 }  // namespace
