@@ -7,7 +7,6 @@
 // brings the program back, until the program ends with its exit status.
 #include <csignal>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
