@@ -31,6 +31,8 @@ struct TextRegion {
     int Top = 1;
     int Right = ScreenMaxColumns;
     int Bottom = ScreenRows;
+
+    bool operator==(const TextRegion&) const = default;
 };
 
 struct ScreenModel {

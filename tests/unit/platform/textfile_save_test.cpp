@@ -42,6 +42,17 @@ struct stat StatusOf(const fs::path& path)
     return status;
 }
 
+// A file called "saved" holding contents: with a second name, a save rewrites it in place;
+// without one, a save replaces it.
+fs::path FileToSaveOver(const TemporaryDirectory& directory, const std::string& contents, bool inPlace)
+{
+    const fs::path saved = directory.Path / "saved";
+    WriteBytes(saved, contents);
+    if (inPlace)
+        fs::create_hard_link(saved, directory.Path / "second name");
+    return saved;
+}
+
 class TextFileSaving : public testing::Test {
 protected:
     fs::path In(const std::string& name) const { return Directory.Path / name; }
@@ -148,10 +159,7 @@ TEST_F(TextFileSaving, ASaveClearsTheLeftoversOfKilledSavesAndNothingElse)
     for (const bool inPlace : {false, true}) {
         SCOPED_TRACE(inPlace ? "rewritten in place" : "replaced");
         TemporaryDirectory directory;
-        const fs::path saved = directory.Path / "saved";
-        WriteBytes(saved, "old");
-        if (inPlace)
-            fs::create_hard_link(saved, directory.Path / "second name");
+        const fs::path saved = FileToSaveOver(directory, "old", inPlace);
         const char* const leftovers[] = {"saved.saving-a1B2c3", "saved.saving-XXXXXX"};
         const char* const others[] = {"saved.saving-toolong", "saved.backup", "other.saving-a1B2c3", "saved.a1B2c3"};
         for (const char* name : leftovers)
@@ -232,10 +240,7 @@ TEST_F(TextFileSaving, ASizeLimitFailsTheSaveAndLeavesTheProcesssSignalHandlingA
         for (const bool inPlace : {false, true}) {
             SCOPED_TRACE(inPlace ? "rewritten in place" : "replaced");
             TemporaryDirectory directory;
-            const fs::path saved = directory.Path / "saved";
-            WriteBytes(saved, "old contents");
-            if (inPlace)
-                fs::create_hard_link(saved, directory.Path / "second name");
+            const fs::path saved = FileToSaveOver(directory, "old contents", inPlace);
             int status = 0;
             const std::string report = InChild(
                 [&] {
@@ -284,10 +289,7 @@ TEST_F(TextFileSaving, AWriteThatFailsPartWayLeavesTheOldContentAndSaysWhy)
     for (const WriteFailure& c : WriteFailures) {
         SCOPED_TRACE(c.Name);
         TemporaryDirectory directory;
-        const fs::path saved = directory.Path / "saved";
-        WriteBytes(saved, old);
-        if (c.InPlace)
-            fs::create_hard_link(saved, directory.Path / "second name");
+        const fs::path saved = FileToSaveOver(directory, old, c.InPlace);
         const ino_t before = StatusOf(saved).st_ino;
         const int fault = SaveWithFailingWrite(saved, replacement, FailingWrites{c.After, c.Error, false, 0});
         if (c.Saved) {

@@ -62,11 +62,7 @@ TEST(Frames, AfterTheLastFrameTheCursorIsOnWindowFivesFirstCellOfTheWholeScreen)
 {
     WindowTable windows = FreshWindowScreen();
     DrawAllFrames(windows);
-    const TextRegion region = ConsoleScreen().Region;
-    EXPECT_EQ(region.Left, 1);
-    EXPECT_EQ(region.Top, 1);
-    EXPECT_EQ(region.Right, 40);
-    EXPECT_EQ(region.Bottom, 25);
+    EXPECT_EQ(ConsoleScreen().Region, (TextRegion{1, 1, 40, 25}));
     EXPECT_EQ(CursorColumn(), 28);
     EXPECT_EQ(CursorRow(), 20);
 }
@@ -164,11 +160,7 @@ TEST(Frames, EnterWindowMakesTheInteriorTheRegionWithTheCursorAtItsCorner)
 {
     WindowTable windows = FreshWindowScreen();
     EnterWindow(windows, 2);
-    const TextRegion region = ConsoleScreen().Region;
-    EXPECT_EQ(region.Left, 28);
-    EXPECT_EQ(region.Top, 3);
-    EXPECT_EQ(region.Right, 39);
-    EXPECT_EQ(region.Bottom, 10);
+    EXPECT_EQ(ConsoleScreen().Region, (TextRegion{28, 3, 39, 10}));
     EXPECT_EQ(CursorColumn(), 1);
     EXPECT_EQ(CursorRow(), 1);
     WriteText("x");

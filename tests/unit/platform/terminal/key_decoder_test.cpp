@@ -134,6 +134,14 @@ struct PartCase {
     const char* What;
 };
 
+// While more may come, the keys before a part are decoded and the part waits.
+void ExpectPartDecoded(const PartCase& c)
+{
+    const DecodedKeys decoded = DecodeKeys(c.Bytes, {}, false);
+    EXPECT_EQ(decoded.Codes, c.Codes) << c.What;
+    EXPECT_EQ(decoded.Used, c.Used) << c.What;
+}
+
 TEST(DecodeKeys, WaitsForTheRestOfAKeyUntilNothingMoreComes)
 {
     const PartCase cases[] = {
@@ -145,11 +153,8 @@ TEST(DecodeKeys, WaitsForTheRestOfAKeyUntilNothingMoreComes)
         {"a\xe2\x82", {'a'}, 1, "a character so far"},
         {"a\x1b[A\x1b", {'a', 0, 72}, 4, "whole keys go ahead of a part"},
     };
-    for (const PartCase& c : cases) {
-        const DecodedKeys decoded = DecodeKeys(c.Bytes, {}, false);
-        EXPECT_EQ(decoded.Codes, c.Codes) << c.What;
-        EXPECT_EQ(decoded.Used, c.Used) << c.What;
-    }
+    for (const PartCase& c : cases)
+        ExpectPartDecoded(c);
 }
 
 
@@ -201,11 +206,8 @@ TEST(DecodeKeys, AnEscThatMayBeginAnAltKeyWaitsForItsRest)
         {"\x1b\x1bx", {0, 255, 'x'}, 3, "ESC ESC x is whole at once: Alt-Esc, then x"},
         {"\x1b" "a\x1b\x1b", {0, 30}, 2, "Alt-a goes ahead of a part"},
     };
-    for (const PartCase& c : cases) {
-        const DecodedKeys decoded = DecodeKeys(c.Bytes, {}, false);
-        EXPECT_EQ(decoded.Codes, c.Codes) << c.What;
-        EXPECT_EQ(decoded.Used, c.Used) << c.What;
-    }
+    for (const PartCase& c : cases)
+        ExpectPartDecoded(c);
 }
 
 // As the keyboard reads: bytes arriving one at a time decode as they do all at once.
