@@ -250,8 +250,8 @@ Resumed ResumeTerminal()
         return Resumed::Yes;
     if (!TerminalInFront())
         return Resumed::InBackground;
-    if (tcsetattr(Terminal.Descriptor, TCSANOW, &Terminal.Ours) != 0)
-        return errno == EINTR ? Resumed::Interrupted : Resumed::TerminalLost;
+    if (tcsetattr(Terminal.Descriptor, TCSANOW, &Terminal.Ours) != 0)  // at once: no wait a signal could cut short
+        return Resumed::TerminalLost;
     if (!TerminalInFront()) {  // taken between the look and the set
         tcsetattr(Terminal.Descriptor, TCSANOW, &Terminal.Found);
         return Resumed::InBackground;

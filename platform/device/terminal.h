@@ -32,7 +32,6 @@ void SuspendTerminal();
 enum class Resumed {
     Yes,
     InBackground,  // the shell has the terminal: stop again until its fg
-    Interrupted,   // a signal came first: try again once it is acted on
     TerminalLost,  // the terminal is no longer ours (the shell that ran the program is gone)
 };
 // Take it back after the stop.
