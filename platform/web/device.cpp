@@ -11,8 +11,9 @@
 #include "platform/terminal/utf8.h"
 #include "screen_cells.h"
 
-// The device routines in a browser page. Everything the page does lives in page.js, reached here
-// as Module.page; the waits suspend the program with Asyncify and give the page its turn.
+// The device routines in a browser page. Everything the page does lives in its scripts beside
+// this file, reached here as Module.page (made in page.js); the waits suspend the program with
+// Asyncify and give the page its turn.
 
 namespace {
 
