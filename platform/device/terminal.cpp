@@ -15,6 +15,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "platform/device/cursor.h"
 #include "platform/device/locale.h"
 #include "platform/device/output.h"
 #include "platform/device/terminfo.h"
@@ -198,6 +199,7 @@ std::optional<TerminalFault> StartTerminal()
     StartColors();
     AllowEveryControlKey();
     TransmitKeypad(true);
+    TakeOverCursor(Terminal.Descriptor, Terminal.ColorCount > 0);
     return std::nullopt;
 }
 
@@ -243,14 +245,15 @@ bool TerminalHasDefaultColors()
     return Terminal.DefaultColors;
 }
 
-// The keypad mode goes out while our modes still hold: nothing is written to
-// the terminal in the shell's, where a Ctrl-S would stop the write for good.
+// The keypad mode and the cursor go back while our modes still hold: nothing is
+// written to the terminal in the shell's, where a Ctrl-S would stop the write for good.
 void SuspendTerminal()
 {
     if (!Terminal.Active || Terminal.HandedBack)
         return;
     tcgetattr(Terminal.Descriptor, &Terminal.Ours);
     TransmitKeypad(false);
+    PutBackCursor();
     endwin();
     tcsetattr(Terminal.Descriptor, TCSANOW, &Terminal.Found);
     Terminal.HandedBack = true;
@@ -321,6 +324,7 @@ void RestoreTerminal(const ScreenModel* lastScreen)
     if (Terminal.HandedBack)
         return;  // ended while stopped: the terminal is the shell's, already as found
     TransmitKeypad(false);
+    PutBackCursor();
     curs_set(1);
     def_shell_mode();
     endwin();

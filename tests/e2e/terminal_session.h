@@ -62,8 +62,14 @@ int ChildProcessId(TerminalSession* session);
 // The working directory the child runs in.
 std::string SessionDirectory(TerminalSession* session);
 int BellCount(TerminalSession* session);
+// The cursor as the terminal draws it now.
+struct CursorLook {
+    bool Underline = false;  // otherwise the terminal's block
+    std::string Color;       // as a program gave it ("rgb:ff/ff/55"); empty: the terminal's own
+};
+CursorLook CursorLookNow(TerminalSession* session);
 // After the child ended: the pty's termios are as before it started, and the
-// terminal is back on its main screen with a visible cursor and no keypad or mouse modes left on.
+// terminal is back on its main screen with its own visible cursor and no keypad or mouse modes left on.
 bool TerminalModesRestored(TerminalSession* session, std::string& difference);
 
 // Where the session's ALSA default device writes its samples: raw signed 16-bit,
