@@ -239,6 +239,29 @@ bool AnswerTasksFromTheKeypad(const TmuxServer& server)
     return WaitForPaneText(server, "YOUR TIME WAS ");
 }
 
+// From the ready prompt, a game answered, named and closed from the keypad alone, then E.
+void PlayFromTheKeypadAndLeave(const TmuxServer& server)
+{
+    Press(server, {"g"});
+    ASSERT_TRUE(AnswerTasksFromTheKeypad(server)) << PaneText(server);
+    EXPECT_FALSE(Shows(server, "ANSWER INCORRECT")) << PaneText(server);
+    EXPECT_FALSE(Shows(server, "ERROR IN INTEGER VALUE")) << PaneText(server);
+    ASSERT_TRUE(WaitUntil([&] {
+        return Shows(server, "GIVE YOUR NAME OR INITIALS? ") || Shows(server, "PRESS ENTER FOR THE HALL OF FAME");
+    })) << PaneText(server);
+    if (Shows(server, "GIVE YOUR NAME OR INITIALS? "))
+        Press(server, {"A", "B"});
+    Press(server, {"KPEnter"});
+    ASSERT_TRUE(WaitForPaneText(server, "PRESS ENTER FOR THE HALL OF FAME")) << PaneText(server);
+    Press(server, {"KPEnter"});
+    ASSERT_TRUE(WaitUntil([&] { return BeforeCursor(server).empty() && Shows(server, ReadyPrompt); }))
+        << PaneText(server);
+    Press(server, {"e"});
+    EXPECT_EQ(ExitCode(server), 0) << PaneText(server);
+    EXPECT_EQ(Pane(server, "#{keypad_flag}"), "0") << "keypad transmit mode left on";
+    EXPECT_TRUE(Shows(server, " DATE: ")) << PaneText(server);
+}
+
 TEST(Tmux, TheDrillIsAnsweredFromTheKeypadInEightyByTwentyFourAndTwentyThree)
 {
     if (!TmuxInstalled())
@@ -249,25 +272,21 @@ TEST(Tmux, TheDrillIsAnsweredFromTheKeypadInEightyByTwentyFourAndTwentyThree)
         StartPane(server, {ProgramPath("tablerun")}, rows);
         ASSERT_TRUE(WaitForPaneText(server, ReadyPrompt)) << PaneText(server);
         EXPECT_EQ(Pane(server, "#{keypad_flag}"), "1") << "keypad transmit mode while the game runs";
-        Press(server, {"g"});
-        ASSERT_TRUE(AnswerTasksFromTheKeypad(server)) << PaneText(server);
-        EXPECT_FALSE(Shows(server, "ANSWER INCORRECT")) << PaneText(server);
-        EXPECT_FALSE(Shows(server, "ERROR IN INTEGER VALUE")) << PaneText(server);
-        ASSERT_TRUE(WaitUntil([&] {
-            return Shows(server, "GIVE YOUR NAME OR INITIALS? ") || Shows(server, "PRESS ENTER FOR THE HALL OF FAME");
-        })) << PaneText(server);
-        if (Shows(server, "GIVE YOUR NAME OR INITIALS? "))
-            Press(server, {"A", "B"});
-        Press(server, {"KPEnter"});
-        ASSERT_TRUE(WaitForPaneText(server, "PRESS ENTER FOR THE HALL OF FAME")) << PaneText(server);
-        Press(server, {"KPEnter"});
-        ASSERT_TRUE(WaitUntil([&] { return BeforeCursor(server).empty() && Shows(server, ReadyPrompt); }))
-            << PaneText(server);
-        Press(server, {"e"});
-        EXPECT_EQ(ExitCode(server), 0) << PaneText(server);
-        EXPECT_EQ(Pane(server, "#{keypad_flag}"), "0") << "keypad transmit mode left on";
-        EXPECT_TRUE(Shows(server, " DATE: ")) << PaneText(server);
+        PlayFromTheKeypadAndLeave(server);
     }
+}
+
+// A terminal description without a keypad transmit mode (the VT220's) leaves tmux's keypad in
+// its numeric mode, where tmux sends keypad Enter as a line feed: Enter all the same.
+TEST(Tmux, TheDrillIsAnsweredFromTheKeypadWithTheKeypadModeOff)
+{
+    if (!TmuxInstalled())
+        GTEST_SKIP() << "tmux is not installed";
+    TmuxServer server{UniqueSocket(), {}, {}};
+    StartPane(server, {"/usr/bin/env", "TERM=vt220", ProgramPath("tablerun")}, 24);
+    ASSERT_TRUE(WaitForPaneText(server, ReadyPrompt)) << PaneText(server);
+    EXPECT_EQ(Pane(server, "#{keypad_flag}"), "0") << "the keypad in its numeric mode";
+    PlayFromTheKeypadAndLeave(server);
 }
 
 // basehunt's figures: "GUESSES:   3" reads 3; -1 when not shown.
