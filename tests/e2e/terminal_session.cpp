@@ -24,6 +24,8 @@
 #include <iterator>
 #include <sstream>
 
+#include "child_process.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -334,15 +336,6 @@ std::vector<std::string> ChildArguments(const std::string& program, const Sessio
     return arguments;
 }
 
-std::vector<char*> Pointers(std::vector<std::string>& texts)
-{
-    std::vector<char*> pointers;
-    for (std::string& t : texts)
-        pointers.push_back(t.data());
-    pointers.push_back(nullptr);
-    return pointers;
-}
-
 // HOME and the working directory, owned by the user the child runs as.
 bool PrepareDirectories(TerminalSession* s, const SessionOptions& options)
 {
@@ -422,8 +415,8 @@ bool Fork(TerminalSession* s, const std::string& program, const SessionOptions& 
 {
     std::vector<std::string> argumentTexts = ChildArguments(program, options);
     std::vector<std::string> environmentTexts = ChildEnvironment(options, s->Home);
-    std::vector<char*> arguments = Pointers(argumentTexts);
-    std::vector<char*> environment = Pointers(environmentTexts);
+    std::vector<char*> arguments = ArgumentPointers(argumentTexts);
+    std::vector<char*> environment = ArgumentPointers(environmentTexts);
     s->Child = fork();
     if (s->Child < 0)
         return false;
@@ -718,6 +711,18 @@ int CursorRow(TerminalSession* session)
 const std::string& RawOutput(TerminalSession* session)
 {
     return session->Raw;
+}
+
+RecordedScreen ScreenAfter(std::string_view bytes, int rows, int columns)
+{
+    TerminalSession screen;
+    StartTerminal(&screen, rows, columns);
+    Feed(&screen, bytes.data(), bytes.size());
+    RecordedScreen shown{ScreenText(&screen), {}};
+    for (int column = 1; column < CursorColumn(&screen); ++column)
+        shown.CursorLine += CellAt(&screen, column, CursorRow(&screen)).Text;
+    vterm_free(screen.Terminal);
+    return shown;
 }
 
 int ChildProcessId(TerminalSession* session)

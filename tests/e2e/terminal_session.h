@@ -57,6 +57,14 @@ int CursorColumn(TerminalSession* session);
 int CursorRow(TerminalSession* session);
 // Everything the child wrote to the terminal so far, raw.
 const std::string& RawOutput(TerminalSession* session);
+
+// What a terminal of this size shows after the bytes given, as libvterm reads them: for what a
+// program wrote to another terminal (a recording of a session in a real one).
+struct RecordedScreen {
+    std::string Text;  // the rows joined by '\n'
+    std::string CursorLine;  // the cursor's row up to the cursor
+};
+RecordedScreen ScreenAfter(std::string_view bytes, int rows, int columns);
 // The child's process id, to look at it in /proc.
 int ChildProcessId(TerminalSession* session);
 // The working directory the child runs in.
