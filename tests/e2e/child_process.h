@@ -23,10 +23,10 @@ inline std::vector<char*> ArgumentPointers(std::vector<std::string>& texts)
 }
 
 // Starts a program found on PATH, with its standard output to the descriptor given (-1: /dev/null),
-// its standard error to /dev/null when quiet, in the directory given (empty: this one); -1 when it
-// could not start.
-inline pid_t StartChild(std::vector<std::string> arguments, char** environment, int output, bool quiet = false,
-                        const std::string& directory = {})
+// its standard error to the file named (empty: this process's), in the directory given (empty:
+// this one); -1 when it could not start.
+inline pid_t StartChild(std::vector<std::string> arguments, char** environment, int output,
+                        const std::string& errors = {}, const std::string& directory = {})
 {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -36,8 +36,8 @@ inline pid_t StartChild(std::vector<std::string> arguments, char** environment, 
         posix_spawn_file_actions_adddup2(&actions, output, STDOUT_FILENO);
     else
         posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    if (quiet)
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    if (!errors.empty())
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errors.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
     std::vector<char*> argv = ArgumentPointers(arguments);
     pid_t child = -1;
     if (posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environment) != 0)
@@ -47,12 +47,13 @@ inline pid_t StartChild(std::vector<std::string> arguments, char** environment, 
 }
 
 // Everything a program prints on its standard output, once it has ended.
-inline std::string OutputOf(const std::vector<std::string>& arguments, char** environment, bool quiet = false)
+inline std::string OutputOf(const std::vector<std::string>& arguments, char** environment,
+                            const std::string& errors = {})
 {
     int out[2];
     if (pipe2(out, O_CLOEXEC) != 0)
         return {};
-    const pid_t child = StartChild(arguments, environment, out[1], quiet);
+    const pid_t child = StartChild(arguments, environment, out[1], errors);
     close(out[1]);
     std::string text;
     char buffer[65536];

@@ -29,8 +29,9 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-// Long enough for a terminal to start on a busy machine, its GL drawn in software.
-constexpr int SlowX = 20000;
+// Long enough for a terminal to start, and to answer, on a machine busy with builds; alacritty
+// draws with GL in software.
+constexpr int SlowX = 60000;
 
 bool Installed(const std::string& program)
 {
@@ -53,12 +54,13 @@ std::vector<std::string> EnvironmentWith(const std::vector<std::string>& entries
     return environment;
 }
 
-// Starts a program, quiet, with the environment given.
+// Starts a program with the environment given, what it says on standard error kept in a file
+// (empty: none).
 pid_t Spawn(const std::vector<std::string>& arguments, std::vector<std::string> environment,
-            const std::string& directory = {})
+            const std::string& errors = "/dev/null", const std::string& directory = {})
 {
     std::vector<char*> pointers = ArgumentPointers(environment);
-    return StartChild(arguments, pointers.data(), -1, true, directory);
+    return StartChild(arguments, pointers.data(), -1, errors, directory);
 }
 
 // Whether the child has ended, waiting for it up to timeoutMs.
@@ -123,7 +125,7 @@ std::string Output(const VirtualScreen& screen, const std::vector<std::string>& 
 {
     std::vector<std::string> environment = EnvironmentWith({"DISPLAY=" + screen.Display});
     std::vector<char*> pointers = ArgumentPointers(environment);
-    return OutputOf(arguments, pointers.data(), true);
+    return OutputOf(arguments, pointers.data(), "/dev/null");
 }
 
 // A terminal window: its program, its window and where it stands on the screen.
@@ -144,7 +146,7 @@ TerminalWindow OpenTerminal(const VirtualScreen& screen, const std::vector<std::
     TerminalWindow terminal;
     environment.push_back("DISPLAY=" + screen.Display);
     environment.push_back("HOME=" + directory.string());
-    terminal.Program = Spawn(command, EnvironmentWith(environment), directory.string());
+    terminal.Program = Spawn(command, EnvironmentWith(environment), (directory / "errors").string(), directory.string());
     const std::string pid = std::to_string(terminal.Program);
     WaitUntil(
         [&] {
@@ -175,8 +177,10 @@ TerminalWindow OpenTerminal(const VirtualScreen& screen, const std::vector<std::
     return terminal;
 }
 
-void Press(const VirtualScreen& screen, std::vector<std::string> keys)
+// Keys typed on the X keyboard, into the window.
+void Press(const VirtualScreen& screen, const TerminalWindow& terminal, std::vector<std::string> keys)
 {
+    Output(screen, {"xdotool", "windowfocus", terminal.Window});
     keys.insert(keys.begin(), {"xdotool", "key", "--delay", "30"});
     Output(screen, keys);
 }
@@ -284,7 +288,7 @@ TEST(XTerminal, TheCursorIsSeenInBlackOnWhiteTerminalsAndGivenBackAfterwards)
         SCOPED_TRACE(t.Name);
         TemporaryDirectory directory;
         const TerminalWindow terminal = OpenTerminal(screen, t.Command, directory.Path);
-        ASSERT_FALSE(terminal.Window.empty()) << "no window";
+        ASSERT_FALSE(terminal.Window.empty()) << "no window: " << ReadBytes(directory.Path / "errors");
         // The ready prompt on row 3, and the cursor below it, at the start of row 4.
         CellLook cursor;
         const bool seen = WaitUntil(
@@ -299,7 +303,7 @@ TEST(XTerminal, TheCursorIsSeenInBlackOnWhiteTerminalsAndGivenBackAfterwards)
         } else {
             EXPECT_GT(cursor.YellowAbove, 0.5) << "the terminal's own block, in yellow";
         }
-        Press(screen, {"e"});
+        Press(screen, terminal, {"e"});
         // The shell clears the screen and writes DONE, black on white: the cursor stands after it.
         CellLook after;
         const bool back = WaitUntil(
@@ -334,13 +338,13 @@ TEST(XTerminal, AlacrittysKeypadEnterAnswersTheDrill)
         {"alacritty", "--config-file", "/dev/null", "-o", "window.dimensions.columns=80", "-o",
          "window.dimensions.lines=24", "-e", "script", "-qfc", "exec '" + ProgramPath("tablerun") + "'", recording},
         directory.Path, {"LIBGL_ALWAYS_SOFTWARE=1"});
-    ASSERT_FALSE(terminal.Window.empty()) << "alacritty did not open a window here";
+    ASSERT_FALSE(terminal.Window.empty()) << "no window: " << ReadBytes(directory.Path / "errors");
     const auto shown = [&] { return ScreenAfter(ReadBytes(recording), 24, 80); };
     const auto shows = [&](const std::string& text) {
         return WaitUntil([&] { return shown().Text.find(text) != std::string::npos; }, SlowX);
     };
     ASSERT_TRUE(shows(ReadyPrompt)) << shown().Text;
-    Press(screen, {"g"});
+    Press(screen, terminal, {"g"});
     const std::regex task(R"(([3-9]) \* ([3-9]) = $)");
     for (int answers = 0; answers < 5; ++answers) {
         std::smatch factors;
@@ -356,14 +360,14 @@ TEST(XTerminal, AlacrittysKeypadEnterAnswersTheDrill)
         for (const char digit : std::to_string(std::stoi(factors[1]) * std::stoi(factors[2])))
             keys.push_back(std::string("KP_") + digit);
         keys.push_back("KP_Enter");
-        Press(screen, keys);
+        Press(screen, terminal, keys);
         ASSERT_TRUE(WaitUntil([&] { return shown().CursorLine != line; }, SlowX))
             << "keypad Enter ended the answer\n" << shown().Text;
     }
     ASSERT_TRUE(shows("GIVE YOUR NAME OR INITIALS? ")) << shown().Text;
-    Press(screen, {"A", "B", "KP_Enter"});
+    Press(screen, terminal, {"A", "B", "KP_Enter"});
     ASSERT_TRUE(shows("PRESS ENTER FOR THE HALL OF FAME")) << shown().Text;
-    Press(screen, {"KP_Enter"});
+    Press(screen, terminal, {"KP_Enter"});
     ASSERT_TRUE(WaitUntil(
         [&] {
             const RecordedScreen now = shown();
@@ -371,7 +375,7 @@ TEST(XTerminal, AlacrittysKeypadEnterAnswersTheDrill)
         },
         SlowX))
         << shown().Text;
-    Press(screen, {"e"});
+    Press(screen, terminal, {"e"});
     EXPECT_TRUE(Ended(terminal.Program, SlowX)) << shown().Text;
     EXPECT_EQ(shown().Text.find("ANSWER INCORRECT"), std::string::npos);
     EXPECT_EQ(ReadBytes(directory.Path / "tablerun.sta").rfind("<tablerun.sta>\r\nAB\r\n", 0), 0u)
