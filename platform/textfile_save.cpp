@@ -6,6 +6,7 @@
 #include <climits>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <pthread.h>
@@ -356,22 +357,22 @@ FileFault Replace(const SaveTarget& target, std::string_view bytes)
 
 }  // namespace
 
-std::optional<SaveTarget> OpenToSave(const std::string& name, const LockWait& wait)
+SaveOpening OpenToSave(const std::string& name, const LockWait& wait)
 {
     for (;;) {
         const std::optional<Destination> destination = TrustedDestination(name);
         if (!destination)
-            return std::nullopt;
+            return {std::nullopt, "it is reached through a symbolic link that is not followed here"};
         const Opened opened = OpenForWriting(destination->Path);
         if (opened.Descriptor < 0)
-            return std::nullopt;
+            return {std::nullopt, std::strerror(errno)};
         SaveTarget target;
         target.Content.Name = name;
         target.Content.Descriptor = opened.Descriptor;
         target.Created = opened.Created;
         if (!IsRegularFile(opened.Descriptor)) {
             CloseFile(target);
-            return std::nullopt;
+            return {std::nullopt, "not a regular file"};
         }
         if (target.Created)
             ShareWithFolderGroup(opened.Descriptor, destination->Path);
@@ -379,11 +380,11 @@ std::optional<SaveTarget> OpenToSave(const std::string& name, const LockWait& wa
         if (!LockWhole(opened.Descriptor, LockKind::Exclusive, wait)) {
             CloseFile(target);
             target.Content.Fault = LockNotGot(name);
-            return target;
+            return {target, {}};
         }
         if (NameLeadsTo(name, opened.Descriptor)) {
             target.Path = RealPath(name, opened.Descriptor);
-            return target;
+            return {target, {}};
         }
         CloseFile(target);
     }

@@ -21,12 +21,18 @@ struct SaveTarget {
     bool MayBeAnothers = false;
 };
 
+// A file opened for a save, or why it may not be saved.
+struct SaveOpening {
+    std::optional<SaveTarget> Target;
+    std::string DeniedBecause;  // without a target: the system's reason ("Permission denied"), or ours
+};
+
 // Opens the file the name leads to for a save, creating it when absent, and locks it, so that
-// runs sharing it save one at a time. None when it can be neither opened for writing nor
+// runs sharing it save one at a time. No target when it can be neither opened for writing nor
 // created, is no regular file, or is reached through a symbolic link planted in a folder others
 // may write in. An ending run that gave up waiting for the lock gets the file closed, with the
 // content's Fault set.
-std::optional<SaveTarget> OpenToSave(const std::string& name, const LockWait& wait);
+SaveOpening OpenToSave(const std::string& name, const LockWait& wait);
 // Makes bytes the file's whole content. Where the result cannot be told from the old file
 // rewritten (same owner, group and mode, one link, a directory we may write in), a new file is
 // written beside it, flushed and renamed over it; otherwise the file itself is rewritten in one

@@ -66,9 +66,12 @@ int RunDrill()
     SeedRandomFromClock();
     while (AskReady())
         PlayOneGame(drill);
-    SaveStatistics(drill.StatisticsFileName, drill.AllTime);
+    const FileFault notSaved = SaveStatistics(drill.StatisticsFileName, drill.AllTime);
     WhenEndedBySignal({});
     ShowSummaryLine(drill.ProgramStart);
+    // The run went as ever on the screen, but a class script must see that its games are lost.
+    if (notSaved.ErrorNumber != 0)
+        RunTimeError(notSaved.ErrorNumber, notSaved.WhatFailed);
     return 0;
 }
 

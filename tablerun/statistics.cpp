@@ -58,6 +58,19 @@ Statistics Merged(Statistics onDisk, const RunStatistics& statistics)
     return onDisk;
 }
 
+// Why the hall of fame was not saved, and what a player can do to keep the next run's games.
+FileFault NotSaved(int errorNumber, const std::string& whatFailed)
+{
+    const char* remedy = errorNumber == DiskWriteError ? "make room on the disk or play from another folder"
+                                                       : "play from a folder you can write to";
+    return FileFault{errorNumber, whatFailed + "; to keep your games, " + remedy};
+}
+
+FileFault Denied(const std::string& fileName, const std::string& why)
+{
+    return NotSaved(FileAccessDenied, "cannot save " + fileName + ": " + why);
+}
+
 // Said while another run keeps the file locked.
 LockWait WaitSaidOnScreen(const std::string& fileName)
 {
@@ -116,45 +129,45 @@ void CountGame(RunStatistics& statistics)
     ++statistics.NewGames;
 }
 
-void SaveStatistics(const std::string& fileName, RunStatistics& statistics)
+FileFault SaveStatistics(const std::string& fileName, RunStatistics& statistics)
 {
     WriteLine("SAVING STATISTICS TO " + fileName);
     const SaveOutcome outcome = WriteStatistics(fileName, statistics, WaitSaidOnScreen(fileName));
-    if (outcome.Fault.ErrorNumber != 0)
+    if (!outcome.Denied && outcome.Fault.ErrorNumber != 0)
         RunTimeError(outcome.Fault.ErrorNumber, outcome.Fault.WhatFailed);
-    if (!outcome.Denied)
-        return;
-    WriteLine("ACCESS TO " + fileName + " DENIED BY MS-DOS");
-    Beep();
+    if (outcome.Denied) {
+        WriteLine("ACCESS TO " + fileName + " DENIED BY MS-DOS");
+        Beep();
+    }
+    return outcome.Fault;
 }
 
 std::string SaveQuietly(const std::string& fileName, RunStatistics& statistics)
 {
-    const SaveOutcome outcome = WriteStatistics(fileName, statistics, LockWait{{}, true});
-    if (outcome.Denied)
-        return "cannot save " + fileName + ": access denied";
-    return outcome.Fault.WhatFailed;
+    return WriteStatistics(fileName, statistics, LockWait{{}, true}).Fault.WhatFailed;
 }
 
 SaveOutcome WriteStatistics(const std::string& fileName, RunStatistics& statistics, const LockWait& wait)
 {
-    std::optional<SaveTarget> target = OpenToSave(fileName, wait);
+    SaveOpening opening = OpenToSave(fileName, wait);
+    std::optional<SaveTarget>& target = opening.Target;
     if (!target)
-        return SaveOutcome{true, {}};
+        return SaveOutcome{true, Denied(fileName, opening.DeniedBecause)};
     if (target->Content.Fault.ErrorNumber != 0)
         return SaveOutcome{false, target->Content.Fault};
     const StatisticsRead onDisk = ReadStatistics(target->Content);
     // A planted link or someone else's file is written only when it is a hall of fame already.
     if (target->MayBeAnothers && !onDisk.Read) {
         CloseFile(*target);
-        return SaveOutcome{true, {}};
+        return SaveOutcome{true, Denied(fileName, "it may be another's file (another owner, or other names) and holds no hall of fame")};
     }
     const Statistics written = StatisticsToWrite(onDisk, statistics);
     const FileFault fault = ReplaceContent(*target, StatisticsText(written));
     CloseFile(*target);
-    if (fault.ErrorNumber == 0)
-        statistics = RunStatistics{written, written, {}, 0};
-    return SaveOutcome{false, fault};
+    if (fault.ErrorNumber != 0)
+        return SaveOutcome{false, NotSaved(fault.ErrorNumber, fault.WhatFailed)};
+    statistics = RunStatistics{written, written, {}, 0};
+    return SaveOutcome{};
 }
 
 Statistics StatisticsToWrite(const StatisticsRead& onDisk, const RunStatistics& statistics)

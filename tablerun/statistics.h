@@ -43,11 +43,13 @@ StatisticsRead ReadStatistics(TextFile& file);
 void CatchUpWithFile(const std::string& fileName, RunStatistics& statistics);
 // A game starts: one more game played.
 void CountGame(RunStatistics& statistics);
-// Says it saves, then saves (see WriteStatistics), or says on the screen that the file may not be written.
-void SaveStatistics(const std::string& fileName, RunStatistics& statistics);
+// Says it saves, then saves (see WriteStatistics), or says on the screen that the file may not be
+// written. A save that fails part way ends the run with its run-time error; a file that may not be
+// written is the fault returned, for the run to end with once its summary line is shown; none when saved.
+FileFault SaveStatistics(const std::string& fileName, RunStatistics& statistics);
 struct SaveOutcome {
-    bool Denied = false;  // the file may be neither written nor created
-    FileFault Fault;      // the save failed part way
+    bool Denied = false;  // the file may be neither written nor created: nothing was written
+    FileFault Fault;      // why the file was not saved, as standard error tells it; number 0 when saved
 };
 
 // The save itself, with nothing on the screen but a wait for the lock (as wait says): under the

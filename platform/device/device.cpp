@@ -62,6 +62,25 @@ PendingSignals TakeSignals()
     return pending;
 }
 
+// Takes in what was typed; false when the terminal has gone away. Where the game reads the
+// terminal's interrupt character itself, that character is Ctrl-C.
+bool TakeInKeys()
+{
+    if (!TakeInTypedBytes(TerminalInputDescriptor()))
+        return false;
+    const int interrupt = BreakCharacter();
+    if (interrupt >= 0 && InterruptTyped(static_cast<char>(interrupt)))
+        Device.BreakPending = true;
+    return true;
+}
+
+// Ctrl-C typed while the game writes or sounds is noticed as a signal would be.
+void TakeInBreak()
+{
+    if (BreakCharacter() >= 0)
+        TakeInKeys();
+}
+
 void Draw(const ScreenModel& screen)
 {
     // Keys typed while the enlarge request showed are not played, even those not yet
@@ -127,6 +146,7 @@ long long KeyWaitUntil()
 // after a resize or a resume. Ctrl-C is kept for the next DeviceActOnSignals or key wait.
 void ActOnSignals()
 {
+    TakeInBreak();
     const PendingSignals pending = TakeSignals();
     if (pending.Ending != 0)
         EndBySignal(pending.Ending);
@@ -194,10 +214,10 @@ int DeviceReadKeyCode()
     StartOrEnd();
     for (;;) {
         ActOnSignals();
+        if (!TakeInKeys())
+            EndBySignal(SIGHUP);  // the terminal has gone away: as a hang-up
         if (TakeBreak())
             return -1;
-        if (!TakeInTypedBytes(TerminalInputDescriptor()))
-            EndBySignal(SIGHUP);  // the terminal has gone away: as a hang-up
         if (EnlargeRequestShown())
             ForgetKeys();  // paused: what is typed is not seen, so it does nothing
         if (const std::optional<int> code = NextKeyCode())
@@ -209,6 +229,7 @@ int DeviceReadKeyCode()
 
 void DeviceDiscardKeys()
 {
+    TakeInBreak();  // a Ctrl-C among the keys discarded still ends the run
     ForgetKeys();
     DiscardTerminalInput();
 }

@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 // Opens, reads what the file holds, and saves the bytes; -1 for a file that may not be written.
 int Save(const std::string& name, const std::string& bytes, std::string* held = nullptr)
 {
-    std::optional<SaveTarget> file = OpenToSave(name, {});
+    std::optional<SaveTarget> file = OpenToSave(name, {}).Target;
     if (!file)
         return -1;
     if (held != nullptr)
@@ -397,7 +397,7 @@ TEST_F(TextFileSaving, ReadingSharesTheFileAndSavingHoldsItAlone)
     TextFile reading = OpenToRead(In("shared"), {});
     EXPECT_EQ(LockSeenFromOutside(In("shared")), F_RDLCK);
     CloseFile(reading);
-    std::optional<SaveTarget> saving = OpenToSave(In("shared"), {});
+    std::optional<SaveTarget> saving = OpenToSave(In("shared"), {}).Target;
     ASSERT_TRUE(saving);
     EXPECT_EQ(LockSeenFromOutside(In("shared")), F_WRLCK);
     CloseFile(*saving);
@@ -408,7 +408,7 @@ TEST_F(TextFileSaving, ReadingSharesTheFileAndSavingHoldsItAlone)
 TEST_F(TextFileSaving, ASaveThatWaitedForTheLockReadsWhatTheSaveBeforeItWrote)
 {
     WriteBytes(In("shared"), "first\r\n");
-    std::optional<SaveTarget> earlier = OpenToSave(In("shared"), {});
+    std::optional<SaveTarget> earlier = OpenToSave(In("shared"), {}).Target;
     ASSERT_TRUE(earlier);
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
