@@ -20,6 +20,7 @@
     const lines = [report, exitCode === 0 ? 'The game has ended.' : `The game ended with exit code ${exitCode}.`];
     element('end-text').textContent = lines.filter((line) => line).join('\n');
     element('end').hidden = false;
+    screen.setMoving(false);
     element('again').focus();
   };
 
@@ -44,6 +45,7 @@
   const startRun = async () => {
     await Promise.all([gameLoaded, files.read]);
     keys.reset();
+    screen.setMoving(true);
     run.running = true;
     run.exitCode = null;
     element('end').hidden = true;

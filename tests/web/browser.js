@@ -162,18 +162,22 @@ const makeSession = (page, errors) => {
     },
     settled: (waitsBefore = 0) => page.waitForFunction(
       (n) => !pcTest.running() || (pcTest.keyWaits() > n && pcTest.waitsForKey()), {}, waitsBefore),
-    // A cell on a black background as drawn on the canvas: a line per pixel row, '#' for a lit
-    // pixel and '.' for a black one.
+    // A cell on a black background as drawn on the canvas: a line per pixel row of the PC's
+    // font, '#' for a lit pixel and '.' for a black one, each read at its middle on the canvas
+    // as the page scaled it.
     drawnCell: (column, row) => page.evaluate((c, r) => {
       const canvas = document.getElementById('screen');
-      const width = canvas.width / pcTest.columns();
-      const height = canvas.height / 25;
-      const pixels = canvas.getContext('2d').getImageData((c - 1) * width, (r - 1) * height, width, height).data;
+      const across = canvas.width / 640;
+      const down = canvas.height / 400;
+      const width = 640 / pcTest.columns();
+      const height = 16;
+      const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
       const lines = [];
       for (let y = 0; y < height; ++y) {
         let line = '';
         for (let x = 0; x < width; ++x) {
-          const at = (y * width + x) * 4;
+          const at = (Math.floor(((r - 1) * height + y + 0.5) * down) * canvas.width +
+                      Math.floor(((c - 1) * width + x + 0.5) * across)) * 4;
           line += pixels[at] + pixels[at + 1] + pixels[at + 2] > 0 ? '#' : '.';
         }
         lines.push(line);
