@@ -131,7 +131,7 @@ describe('basehunt in the browser', () => {
     await game.close();
   });
 
-  it('plays on a touch screen through the row of on-screen keys', async () => {
+  it('plays on a touch screen through the phone\'s own keyboard and the row of on-screen keys', async () => {
     const context = await chromium.browser.createBrowserContext();
     const page = await context.newPage();
     await page.emulate(KnownDevices['iPhone 13']);
@@ -143,13 +143,16 @@ describe('basehunt in the browser', () => {
     const keys = new Map();
     for (const button of await page.$$('#touch-keys button'))
       keys.set(await button.evaluate((b) => b.textContent), button);
-    assert.deepEqual([...keys.keys()], [...'0123456789ABCDEFG', 'Enter', '\u2190', 'Esc', 'F3']);
+    assert.deepEqual([...keys.keys()], ['Enter', '\u2190', 'Esc', 'F3']);
     const screenHas = (text) => page.waitForFunction(
       (wanted) => String.fromCharCode(...pcTest.cells().filter((_, i) => i % 4 === 0)).includes(wanted), {}, text);
     await screenHas('(2/8/10/16)?');
-    for (const label of ['1', '6', 'Enter'])
-      await keys.get(label).tap();
+    // The digits as a phone's keyboard sends them: text input, no key codes.
+    await page.keyboard.sendCharacter('1');
+    await page.keyboard.sendCharacter('6');
+    await keys.get('Enter').tap();
     await screenHas('YOUR GUESS?');
+    await screenHas('HEXADECIMAL');
     await context.close();
   });
 
