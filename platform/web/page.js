@@ -5,7 +5,7 @@
 // start: the page's controls are a Tab away.
 'use strict';
 (() => {
-  const {element, gameLoaded, glyphs, screen, sound, keys, typing, storage, files, load} = pcPage;
+  const {element, gameLoaded, glyphs, screen, sound, keys, typing, reader, storage, files, load} = pcPage;
 
   const run = {module: null, running: false, exitCode: null, report: ''};
   const runningGame = () => (run.running ? run.module : null);
@@ -22,6 +22,7 @@
     element('end-text').textContent = lines.filter((line) => line).join('\n');
     element('end').hidden = false;
     screen.setMoving(false);
+    reader.ended(element('end-text').textContent);
     element('again').focus();
   };
 
@@ -46,6 +47,7 @@
   const startRun = async () => {
     await Promise.all([gameLoaded, files.read]);
     keys.reset();
+    reader.reset();
     screen.setMoving(true);
     run.running = true;
     run.exitCode = null;
