@@ -86,7 +86,8 @@
   keys.listen({startShown: () => !element('start').hidden, start: () => start(), game: runningGame});
   element('start').addEventListener('click', start);
   // A click on a control leaves the keys with the screen, and a phone's keyboard up.
-  element('fullscreen').addEventListener('mousedown', (event) => event.preventDefault());
+  for (const id of ['sound', 'fullscreen'])
+    element(id).addEventListener('mousedown', (event) => event.preventDefault());
   // A click beside the screen gives it the keys as well.
   element('stage').addEventListener('click', (event) => {
     if (event.target === element('stage'))
