@@ -5,7 +5,7 @@
 // start: the page's controls are a Tab away.
 'use strict';
 (() => {
-  const {element, gameLoaded, glyphs, screen, sound, keys, typing, reader, storage, files, load} = pcPage;
+  const {element, touchFirst, gameLoaded, glyphs, screen, sound, keys, typing, reader, storage, files, load} = pcPage;
 
   const run = {module: null, running: false, exitCode: null, report: ''};
   const runningGame = () => (run.running ? run.module : null);
@@ -83,6 +83,7 @@
     startRun();
   };
 
+  element('start-prompt').textContent = touchFirst ? 'Press a key or tap to start' : 'Press a key or click to start';
   keys.listen({startShown: () => !element('start').hidden, start: () => start(), game: runningGame});
   element('start').addEventListener('click', start);
   // A click on a control leaves the keys with the screen, and a phone's keyboard up.
