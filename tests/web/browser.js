@@ -3,6 +3,7 @@
 // in, the screen as the page's device holds it out.
 'use strict';
 const {spawn} = require('node:child_process');
+const {before, after} = require('node:test');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
@@ -46,6 +47,20 @@ const launch = async () => {
 };
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// A test file's web server and browser: started before its tests, stopped after them.
+const serveAndLaunch = () => {
+  const held = {server: null, chromium: null};
+  before(async () => {
+    held.server = await startServer();
+    held.chromium = await launch();
+  });
+  after(async () => {
+    await held.chromium.close();
+    held.server.stop();
+  });
+  return held;
+};
 
 // A game's page in a browser context of its own (its own stored files), started with a key as
 // a player starts it.
@@ -197,4 +212,4 @@ const makeSession = (page, errors) => {
   return session;
 };
 
-module.exports = {Site, startServer, launch, openGame, sleep};
+module.exports = {Site, startServer, launch, serveAndLaunch, openGame, sleep};

@@ -4,22 +4,11 @@
 // with no key codes; the sound button; the site installed and played with no network; and a
 // page that does no work while nothing on it moves.
 'use strict';
-const {describe, it, before, after} = require('node:test');
+const {describe, it} = require('node:test');
 const assert = require('node:assert/strict');
-const {Site, startServer, launch, openGame, sleep} = require('./browser.js');
+const {Site, serveAndLaunch, openGame, sleep} = require('./browser.js');
 
-let server;
-let chromium;
-
-before(async () => {
-  server = await startServer();
-  chromium = await launch();
-});
-
-after(async () => {
-  await chromium.close();
-  server.stop();
-});
+const web = serveAndLaunch();
 
 const ReadyPrompt = 'PRESS G WHEN READY TO GO, PRESS E TO EXIT';
 const Palette = [
@@ -117,7 +106,7 @@ const waitToHear = async (page, check, what, timeoutMs = 15000) => {
 };
 
 const newPage = async (viewport = null) => {
-  const context = await chromium.browser.createBrowserContext();
+  const context = await web.chromium.browser.createBrowserContext();
   const page = await context.newPage();
   if (viewport)
     await page.setViewport(viewport);
@@ -127,7 +116,7 @@ const newPage = async (viewport = null) => {
 describe('the screen on every device', () => {
   it('takes the largest fit of the PC\'s shape in the window, crisp and never cut off, as the window turns and zooms', async (t) => {
     const {context, page} = await newPage(Devices[0][1]);
-    await page.goto(`${server.address}/test/basehunt.html`);
+    await page.goto(`${web.server.address}/test/basehunt.html`);
     await page.waitForFunction(() => globalThis.pcTest !== undefined);
     await page.keyboard.press('Space');
     await page.waitForFunction(() => pcTest.started() && pcTest.waitsForKey());
@@ -165,7 +154,7 @@ describe('the screen on every device', () => {
 
   it('goes full screen with its button and back, the screen fitted to each', async () => {
     const {context, page} = await newPage({width: 1280, height: 800});
-    await page.goto(`${server.address}/test/tablerun.html`);
+    await page.goto(`${web.server.address}/test/tablerun.html`);
     await page.waitForFunction(() => globalThis.pcTest !== undefined);
     await page.keyboard.press('Enter');
     await page.waitForFunction(() => pcTest.started() && pcTest.waitsForKey());
@@ -184,10 +173,10 @@ describe('the screen on every device', () => {
   });
 
   it('draws each font pixel of the screen whole at a fractional scale', async () => {
-    const game = await openGame(chromium.browser, server.address, 'tablerun', {},
+    const game = await openGame(web.chromium.browser, web.server.address, 'tablerun', {},
                                 (page) => page.setViewport(Devices[0][1]));
     await game.waitForText(ReadyPrompt);
-    const reference = await openGame(chromium.browser, server.address, 'tablerun', {},
+    const reference = await openGame(web.chromium.browser, web.server.address, 'tablerun', {},
                                      (page) => page.setViewport({width: 700, height: 900, deviceScaleFactor: 1}));
     await reference.waitForText(ReadyPrompt);
     // The R of PRESS on row 3, read until drawn.
@@ -225,7 +214,7 @@ describe('the keyboard', () => {
   ];
 
   it('leaves the browser every key the games do not take: the game gets nothing, the browser its default', async () => {
-    const game = await openGame(chromium.browser, server.address, 'tablerun');
+    const game = await openGame(web.chromium.browser, web.server.address, 'tablerun');
     await game.waitForText(ReadyPrompt);
     await game.page.evaluate(() => pcTest.keyLog());
     // Heard after the page's own handler; the browser's action is then held back, so that the
@@ -254,7 +243,7 @@ describe('the keyboard', () => {
 
   it('has the keys at the screen when the page opens, and Tab goes to the page\'s controls and back', async () => {
     const {context, page} = await newPage({width: 1366, height: 768});
-    await page.goto(`${server.address}/test/tablerun.html`);
+    await page.goto(`${web.server.address}/test/tablerun.html`);
     await page.waitForFunction(() => globalThis.pcTest !== undefined);
     const focused = () => page.evaluate(() => document.activeElement.id || document.activeElement.tagName);
     assert.equal(await focused(), 'screen-box', 'the screen has the keys without a click');
@@ -291,7 +280,7 @@ describe('the screen\'s focus', () => {
     const seen = [];
     for (const [device, viewport] of [['laptop', {width: 1366, height: 768}], ['phone', Devices[2][1]]]) {
       const {context, page} = await newPage(viewport);
-      await page.goto(`${server.address}/test/tablerun.html`);
+      await page.goto(`${web.server.address}/test/tablerun.html`);
       await page.waitForFunction(() => globalThis.pcTest !== undefined);
       await page.keyboard.press('Enter');
       await page.waitForFunction(() => pcTest.started() && pcTest.waitsForKey());
@@ -313,7 +302,7 @@ const SpokenTask = /([3-9]) \u00d7 ([3-9]) =$/;
 
 describe('a screen reader', () => {
   it('finds the screen\'s rows, a focused field to type in, and hears the ready prompt, then the task', async () => {
-    const game = await openGame(chromium.browser, server.address, 'tablerun');
+    const game = await openGame(web.chromium.browser, web.server.address, 'tablerun');
     await game.waitForText(ReadyPrompt);
     const ready = await readerView(game.page);
     assert.deepEqual(ready.focused, {role: 'application', name: 'Play tablerun'});
@@ -328,7 +317,7 @@ describe('a screen reader', () => {
 
   it('plays the drill by ear: every task, the verdicts, the name prompt and the hall of fame from the live region alone', async () => {
     const {context, page} = await newPage({width: 1280, height: 800});
-    await page.goto(`${server.address}/tablerun.html`);  // the page pupils open, with no test hook
+    await page.goto(`${web.server.address}/tablerun.html`);  // the page pupils open, with no test hook
     await page.keyboard.press('Enter');
     await waitToHear(page, (said) => said.endsWith(ReadyPrompt), 'the ready prompt');
     await page.keyboard.press('g');
@@ -359,7 +348,7 @@ describe('a screen reader', () => {
   });
 
   it('hears basehunt\'s question, each verdict with the decimal echo and the prompt, and the again panel', async () => {
-    const game = await openGame(chromium.browser, server.address, 'basehunt');
+    const game = await openGame(web.chromium.browser, web.server.address, 'basehunt');
     await game.waitFor((rows) => rows[3].includes('(2/8/10/16)?'), 'the base question');
     const first = await waitToHear(game.page, (said) => said.includes('(2/8/10/16)?'), 'the base question');
     assert.match(first, /^BASEHUNT, Ver 1\.2 .*\(2\/8\/10\/16\)\?/);
@@ -393,7 +382,7 @@ describe('a phone\'s own keyboard', () => {
 
   it('types the answers and a name with spaces as text input with no key codes, into the hall of fame', async () => {
     const {context, page} = await newPage(Pixel);
-    await page.goto(`${server.address}/test/tablerun.html`);
+    await page.goto(`${web.server.address}/test/tablerun.html`);
     await page.waitForFunction(() => globalThis.pcTest !== undefined);
     assert.equal(await page.$eval('#start-prompt', (prompt) => prompt.textContent), 'Press a key or tap to start');
     const start = await (await page.$('#start')).boundingBox();
@@ -455,7 +444,7 @@ describe('a phone\'s own keyboard', () => {
 
   it('shows digits at basehunt\'s questions, and letters for a hexadecimal guess', async () => {
     const {context, page} = await newPage(Pixel);
-    await page.goto(`${server.address}/test/basehunt.html`);
+    await page.goto(`${web.server.address}/test/basehunt.html`);
     await page.waitForFunction(() => globalThis.pcTest !== undefined);
     await page.tap('#start');
     const screenHas = (text) => page.waitForFunction(
@@ -475,7 +464,7 @@ describe('a phone\'s own keyboard', () => {
 
 describe('the sound button', () => {
   it('silences tones and bell with no oscillator started, and the page remembers it on the next visit', async () => {
-    const context = await chromium.browser.createBrowserContext();
+    const context = await web.chromium.browser.createBrowserContext();
     const page = await context.newPage();
     await page.evaluateOnNewDocument(() => {
       globalThis.oscillatorsMade = 0;
@@ -503,7 +492,7 @@ describe('the sound button', () => {
       await page.waitForFunction(() => /TOO (SMALL|LARGE)/.test(String.fromCharCode(...pcTest.cells().filter((_, i) => i % 4 === 0))) && pcTest.waitsForKey());
       return page.evaluate(() => globalThis.oscillatorsMade);
     };
-    await page.goto(`${server.address}/test/basehunt.html`);
+    await page.goto(`${web.server.address}/test/basehunt.html`);
     await open();
     assert.equal(await page.$eval('#sound', (button) => button.textContent), 'Sound: on');
     await page.click('#sound');
@@ -528,7 +517,7 @@ describe('the site installed and offline', () => {
     const {context, page} = await newPage();
     const manifests = {};
     for (const game of ['basehunt', 'tablerun']) {
-      await page.goto(`${server.address}/${game}.html`);
+      await page.goto(`${web.server.address}/${game}.html`);
       const cdp = await page.createCDPSession();
       const {url, errors, data} = await cdp.send('Page.getAppManifest');
       assert.deepEqual(errors, [], `${game}: the manifest reads without errors`);
@@ -536,7 +525,7 @@ describe('the site installed and offline', () => {
       manifests[game] = {url, manifest};
       assert.equal(manifest.name, game);
       assert.equal(manifest.short_name, game);
-      assert.equal(new URL(manifest.start_url, url).href, `${server.address}/${game}.html`);
+      assert.equal(new URL(manifest.start_url, url).href, `${web.server.address}/${game}.html`);
       assert.equal(manifest.display, 'standalone');
       assert.equal(manifest.background_color, '#000000');
       assert.equal(manifest.theme_color, '#000000');
@@ -562,10 +551,10 @@ describe('the site installed and offline', () => {
     await context.close();
 
     // Installable, as chromium judges it outside a private window, once the site's worker runs.
-    const installing = await chromium.browser.newPage();
+    const installing = await web.chromium.browser.newPage();
     const judged = [];
     for (const game of ['basehunt', 'tablerun']) {
-      await installing.goto(`${server.address}/${game}.html`);
+      await installing.goto(`${web.server.address}/${game}.html`);
       await installing.evaluate(() => navigator.serviceWorker.ready);
       await installing.reload();
       const cdp = await installing.createCDPSession();
@@ -577,7 +566,7 @@ describe('the site installed and offline', () => {
 
   it('plays a second visit with no network, both games', async () => {
     const {context, page} = await newPage({width: 1280, height: 800});
-    await page.goto(`${server.address}/tablerun.html`);
+    await page.goto(`${web.server.address}/tablerun.html`);
     await page.evaluate(() => navigator.serviceWorker.ready);
     assert.ok(context.targets().some((target) => target.type() === 'service_worker'), 'the site\'s worker runs');
     await page.waitForFunction(async () => {
@@ -588,12 +577,12 @@ describe('the site installed and offline', () => {
     const mirror = () => page.$eval('#screen-text', (rows) => rows.innerText);
     const played = [];
     for (const game of ['tablerun', 'basehunt']) {
-      await page.goto(`${server.address}/${game}.html`);
+      await page.goto(`${web.server.address}/${game}.html`);
       await page.keyboard.press('Enter');
       await page.waitForFunction(() => /READY TO GO|\(2\/8\/10\/16\)\?/.test(document.getElementById('screen-text').innerText));
       played.push((await mirror()).split('\n')[0]);
     }
-    await page.goto(`${server.address}/tablerun.html`);
+    await page.goto(`${web.server.address}/tablerun.html`);
     await page.keyboard.press('Enter');
     await page.waitForFunction(() => document.getElementById('screen-text').innerText.includes('READY TO GO'));
     await page.keyboard.press('g');
@@ -644,7 +633,7 @@ describe('a page at rest', () => {
   });
 
   it('runs no script while it waits at a prompt, the cursor blinking by itself, and nothing at all after the end', async () => {
-    const basehunt = await openGame(chromium.browser, server.address, 'basehunt', {}, (page) => page.evaluateOnNewDocument(countCallbacks));
+    const basehunt = await openGame(web.chromium.browser, web.server.address, 'basehunt', {}, (page) => page.evaluateOnNewDocument(countCallbacks));
     await basehunt.waitFor((rows) => rows[3].includes('(2/8/10/16)?'), 'the base question');
     await basehunt.settled();
     await sleep(300);  // the last frames drawn
@@ -652,7 +641,7 @@ describe('a page at rest', () => {
     assert.deepEqual(await cursorState(basehunt.page), {shown: true, blinks: true});
     await basehunt.close();
 
-    const tablerun = await openGame(chromium.browser, server.address, 'tablerun', {}, (page) => page.evaluateOnNewDocument(countCallbacks));
+    const tablerun = await openGame(web.chromium.browser, web.server.address, 'tablerun', {}, (page) => page.evaluateOnNewDocument(countCallbacks));
     await tablerun.waitForText(ReadyPrompt);
     await tablerun.settled();
     await sleep(300);
@@ -674,7 +663,7 @@ describe('the start screen', () => {
     for (const [device, viewport] of [['laptop', {width: 1366, height: 768}], ['phone', Devices[1][1]]]) {
       for (const game of ['basehunt', 'tablerun']) {
         const {context, page} = await newPage(viewport);
-        await page.goto(`${server.address}/test/${game}.html`);
+        await page.goto(`${web.server.address}/test/${game}.html`);
         await page.waitForFunction(() => globalThis.pcTest !== undefined);
         seen.push([device, game, await page.$eval('#start', (start) => start.innerText.split('\n').filter((line) => line))]);
         await context.close();
