@@ -22,16 +22,26 @@
   const StartupBackground = 0;
   const CursorScanLines = {first: 14, count: 2};  // the PC's underline cursor
 
-  // A layer at the PC's own pixels, and the canvas it is shown on at the page's size.
+  // A layer at the PC's own pixels, written a 32-bit pixel at a time, and the canvas it is shown
+  // on at the page's size.
   const layer = (id) => {
     const source = document.createElement('canvas');
     source.width = Width;
     source.height = Height;
     const context = source.getContext('2d');
-    return {source, context, image: context.createImageData(Width, Height), shown: element(id).getContext('2d')};
+    const image = context.createImageData(Width, Height);
+    return {source, context, image, pixels: new Uint32Array(image.data.buffer), changed: false,
+            shown: element(id).getContext('2d')};
   };
   const base = layer('screen');     // every cell, blinking text left out
   const blinking = layer('blink');  // only the lit pixels of blinking text
+  const onBlinkLayer = new Uint8Array(Rows * Columns);  // the cells with pixels there
+  // The palette as opaque 32-bit pixels: red, green, blue and alpha bytes in memory order.
+  const littleEndian = new Uint8Array(Uint32Array.of(1).buffer)[0] === 1;
+  const Pixels = Palette.map((rgb) => (littleEndian
+    ? 0xff000000 | (rgb & 0xff) << 16 | rgb & 0xff00 | rgb >> 16
+    : rgb << 8 | 0xff) >>> 0);
+  const Clear = 0;
   const cursorMark = element('cursor');
 
   const wanted = new Uint8Array(Rows * Columns * BytesPerCell);
@@ -52,19 +62,12 @@
   };
 
   const cellIndex = (column, row) => (row - 1) * Columns + column - 1;
-  const colourOf = (value, startup) => Palette[value ? value - 1 : startup];
+  const colourOf = (value, startup) => (value ? value - 1 : startup);
 
   const markAll = () => {
     for (let i = 0; i < Rows * Columns; ++i)
       dirty.add(i);
     askFrame();
-  };
-
-  const setPixel = (data, at, colour, alpha) => {
-    data[at] = colour >> 16;
-    data[at + 1] = colour >> 8 & 0xff;
-    data[at + 2] = colour & 0xff;
-    data[at + 3] = alpha;
   };
 
   const drawCell = (index) => {
@@ -74,18 +77,23 @@
       return;
     const cellWidth = Width / columns;
     const at = index * BytesPerCell;
-    const foreground = colourOf(wanted[at + 1], StartupForeground);
-    const background = colourOf(wanted[at + 2], StartupBackground);
+    const foreground = Pixels[colourOf(wanted[at + 1], StartupForeground)];
+    const background = Pixels[colourOf(wanted[at + 2], StartupBackground)];
     const blinks = wanted[at + 3] !== 0;
+    const onBlink = blinks || onBlinkLayer[index] !== 0;
     const glyph = glyphs.glyph(wanted[at]);
     for (let y = 0; y < GlyphHeight; ++y) {
-      let pixel = ((row * GlyphHeight + y) * Width + column * cellWidth) * 4;
-      for (let x = 0; x < cellWidth; ++x, pixel += 4) {
+      let pixel = (row * GlyphHeight + y) * Width + column * cellWidth;
+      for (let x = 0; x < cellWidth; ++x, ++pixel) {
         const lit = (glyph[y] & (0x80 >> Math.floor(x * GlyphWidth / cellWidth))) !== 0;
-        setPixel(base.image.data, pixel, lit && !blinks ? foreground : background, 0xff);
-        setPixel(blinking.image.data, pixel, foreground, lit && blinks ? 0xff : 0);
+        base.pixels[pixel] = lit && !blinks ? foreground : background;
+        if (onBlink)
+          blinking.pixels[pixel] = lit && blinks ? foreground : Clear;
       }
     }
+    onBlinkLayer[index] = blinks ? 1 : 0;
+    base.changed = true;
+    blinking.changed = blinking.changed || onBlink;
   };
 
   const blinkingCells = () => {
@@ -108,12 +116,18 @@
     style.width = `${across(left + cellWidth) - across(left)}px`;
     style.top = `${down(top)}px`;
     style.height = `${down(top + CursorScanLines.count) - down(top)}px`;
-    const colour = colourOf(wanted[cellIndex(cursor.column, cursor.row) * BytesPerCell + 1], StartupForeground);
+    const colour = Palette[colourOf(wanted[cellIndex(cursor.column, cursor.row) * BytesPerCell + 1], StartupForeground)];
     style.background = `#${colour.toString(16).padStart(6, '0')}`;
   };
 
-  const showLayer = ({source, context, image, shown}) => {
-    context.putImageData(image, 0, 0);
+  // A layer shown again where its pixels or the page's size changed.
+  const showLayer = (shownLayer) => {
+    const {source, context, image, shown} = shownLayer;
+    if (!shownLayer.changed && !rescaled)
+      return;
+    if (shownLayer.changed)
+      context.putImageData(image, 0, 0);
+    shownLayer.changed = false;
     shown.imageSmoothingEnabled = false;
     shown.clearRect(0, 0, shown.canvas.width, shown.canvas.height);
     shown.drawImage(source, 0, 0, shown.canvas.width, shown.canvas.height);
@@ -130,9 +144,9 @@
     for (const index of dirty)
       drawCell(index);
     dirty.clear();
-    rescaled = false;
     showLayer(base);
     showLayer(blinking);
+    rescaled = false;
     placeCursor();
     cursorMark.hidden = !moving;
     element('blink').classList.toggle('blinking', moving && blinkingCells());
@@ -144,6 +158,9 @@
     if (newColumns !== columns) {
       columns = newColumns;
       wanted.set(cells);
+      blinking.pixels.fill(Clear);  // the cells lie elsewhere in the other mode
+      onBlinkLayer.fill(0);
+      blinking.changed = true;
       markAll();
     }
     for (let i = 0; i < Rows * Columns; ++i)
