@@ -1,21 +1,35 @@
 // SPDX-License-Identifier: MIT
-// The keys: a keydown or an on-screen key goes through the game's own key tables (web_key_down)
-// to the PC's codes, queued for the game's key waits; Ctrl-Break is kept apart for the game to
-// ask for.
+// The keys: a keydown on the screen, an on-screen key, or a character a phone's keyboard typed,
+// goes through the game's own key tables (web_key_down) to the PC's codes, queued for the game's
+// key waits; Ctrl-Break is kept apart for the game to ask for. A key the games do not take stays
+// the browser's (Tab, F5, zoom, back), and a key pressed on one of the page's controls is the
+// control's own.
 'use strict';
 (() => {
   const {element} = pcPage;
   const ClosedPage = -2;
   const BreakKey = -1;
-  const TouchKeys = ['0', '1', '2', '3', '4', '5', '6', '7', '8', '9', 'A', 'B', 'C', 'D', 'E', 'F', 'G',
-                     'Enter', 'Backspace', 'Escape', 'F3'];
+  // The on-screen keys where touch is the way in; a phone's own keyboard types the rest.
+  const TouchKeys = [
+    // [key, label, name said]
+    ['Enter', 'Enter', 'Enter'],
+    ['Backspace', '\u2190', 'Backspace'],
+    ['Escape', 'Esc', 'Escape'],
+    ['F3', 'F3', 'F3'],
+  ];
+  // Named keys that start a game from the start screen, besides any key that types a character.
+  const StartKeys = ['Enter', 'Escape', 'Backspace', 'F3'];
 
+  const screenBox = element('screen-box');
+  const screenInput = element('screen-input');
   let queue = [];
   const keyLog = globalThis.pcTestHook ? [] : null;  // every code queued, for the test pages
   let waiter = null;
   let breakPending = false;
   let closing = false;
   let keyWaits = 0;  // for the test pages: a key wait begun since a key was pressed
+  const waitingListeners = [];
+  let route = null;  // where keys go, as the page hands it in (listen)
 
   const wake = () => {
     if (!waiter)
@@ -50,8 +64,12 @@
     return true;
   };
 
+  // The game waits for a key with none waiting: the screen is what the player now reads.
   const next = () => {
     ++keyWaits;
+    if (queue.length === 0 && !breakPending && !closing)
+      for (const listener of waitingListeners)
+        listener();
     return new Promise((resolve) => {
       waiter = resolve;
       wake();
@@ -64,41 +82,67 @@
     return pending;
   };
 
-  // The page hands in where keys go: while startShown(), any key is start(); otherwise to the
-  // module game() gives, the running game's, or nowhere when it gives null.
-  const listen = ({startShown, start, game}) => {
-    window.addEventListener('keydown', (event) => {
-      if (startShown()) {
-        event.preventDefault();
-        start();
-        return;
-      }
-      const module = game();
-      if (!module || event.metaKey)
-        return;
-      if (press(module, event.key, event.shiftKey, event.altKey, event.ctrlKey))
-        event.preventDefault();
-    });
-
-    // On-screen keys where there is no physical keyboard.
-    if (window.matchMedia('(hover: none) and (pointer: coarse)').matches) {
-      const row = element('touch-keys');
-      for (const name of TouchKeys) {
-        const button = document.createElement('button');
-        button.textContent = name === 'Escape' ? 'Esc' : name === 'Backspace' ? '\u2190' : name;
-        button.addEventListener('click', () => {
-          const module = game();
-          if (module)
-            press(module, name, 0, 0, 0);
-        });
-        row.appendChild(button);
-      }
-      row.hidden = false;
+  // A key with no modifiers, named as KeyboardEvent.key names it: the start key on the start
+  // screen, then the running game's. Whether the game took it.
+  const type = (name) => {
+    if (route.startShown()) {
+      route.start();
+      return true;
     }
+    const module = route.game();
+    return module ? press(module, name, false, false, false) : false;
+  };
+
+  // Keys go to the game while the screen (or its text field) has the keyboard focus, or nothing on
+  // the page has.
+  const forTheGame = (target) => [screenBox, screenInput, document.body, document.documentElement].includes(target);
+
+  const startsGame = (event) => !event.ctrlKey && !event.altKey && !event.metaKey &&
+                                 (event.key.length === 1 || StartKeys.includes(event.key));
+
+  const onKeyDown = (event) => {
+    if (!forTheGame(event.target) || event.isComposing || event.metaKey)
+      return;
+    if (route.startShown()) {
+      if (startsGame(event)) {
+        event.preventDefault();
+        route.start();
+      }
+      return;
+    }
+    const module = route.game();
+    if (module && press(module, event.key, event.shiftKey, event.altKey, event.ctrlKey))
+      event.preventDefault();
+  };
+
+  const makeTouchKeys = () => {
+    const row = element('touch-keys');
+    for (const [key, label, said] of TouchKeys) {
+      const button = document.createElement('button');
+      button.type = 'button';
+      button.textContent = label;
+      button.setAttribute('aria-label', said);
+      button.tabIndex = -1;  // a keyboard has these keys itself
+      // The screen keeps the focus, and with it the phone's keyboard.
+      button.addEventListener('mousedown', (event) => event.preventDefault());
+      button.addEventListener('click', () => type(key));
+      row.appendChild(button);
+    }
+    row.hidden = false;
+  };
+
+  // The page hands in where keys go: while startShown(), a key is start(); otherwise to the
+  // module game() gives, the running game's, or nowhere when it gives null.
+  const listen = (given) => {
+    route = given;
+    window.addEventListener('keydown', onKeyDown);
+    if (pcPage.touchFirst)
+      makeTouchKeys();
   };
 
   pcPage.keys = {
     listen,
+    type,
     next,
     takeBreak,
     discard: () => { queue = []; },
@@ -113,6 +157,8 @@
       wake();
     },
     closing: () => closing,
+    // listener() is called whenever the game waits for a key and none is waiting.
+    whenWaiting: (listener) => { waitingListeners.push(listener); },
     log: () => keyLog.splice(0),
     waits: () => keyWaits,
     waitsForKey: () => waiter !== null && queue.length === 0,

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
 // One run of the game on the page, the last of the page's scripts: started from the start screen,
 // ended with its last screen and a button to play again. The game's device routines reach the
-// page's parts through Module.page, made here.
+// page's parts through Module.page, made here. The screen keeps the keyboard focus from the
+// start: the page's controls are a Tab away.
 'use strict';
 (() => {
-  const {element, gameLoaded, glyphs, screen, sound, keys, storage, files, load} = pcPage;
+  const {element, touchFirst, gameLoaded, glyphs, screen, sound, keys, typing, reader, storage, files, load} = pcPage;
 
   const run = {module: null, running: false, exitCode: null, report: ''};
   const runningGame = () => (run.running ? run.module : null);
@@ -20,6 +21,8 @@
     const lines = [report, exitCode === 0 ? 'The game has ended.' : `The game ended with exit code ${exitCode}.`];
     element('end-text').textContent = lines.filter((line) => line).join('\n');
     element('end').hidden = false;
+    screen.setMoving(false);
+    reader.ended(element('end-text').textContent);
     element('again').focus();
   };
 
@@ -44,6 +47,8 @@
   const startRun = async () => {
     await Promise.all([gameLoaded, files.read]);
     keys.reset();
+    reader.reset();
+    screen.setMoving(true);
     run.running = true;
     run.exitCode = null;
     element('end').hidden = true;
@@ -66,17 +71,30 @@
     });
   };
 
-  // The browser lets a page sound only after a key or a tap: the start screen asks for one.
-  const start = () => {
+  // The browser lets a page sound only after a key or a tap: the start screen asks for one. A tap
+  // raises a phone's keyboard for the game.
+  const start = (event) => {
     if (element('start').hidden)
       return;
     element('start').hidden = true;
+    element('screen-box').removeAttribute('aria-describedby');
+    typing.focusScreen(event && event.pointerType);
     sound.unlock();
     startRun();
   };
 
-  keys.listen({startShown: () => !element('start').hidden, start, game: runningGame});
+  element('start-prompt').textContent = touchFirst ? 'Press a key or tap to start' : 'Press a key or click to start';
+  keys.listen({startShown: () => !element('start').hidden, start: () => start(), game: runningGame});
   element('start').addEventListener('click', start);
+  // A click on a control leaves the keys with the screen, and a phone's keyboard up.
+  for (const id of ['sound', 'fullscreen'])
+    element(id).addEventListener('mousedown', (event) => event.preventDefault());
+  // A click beside the screen gives it the keys as well.
+  element('stage').addEventListener('click', (event) => {
+    if (event.target === element('stage'))
+      typing.focusScreen(event.pointerType);
+  });
+  typing.focusScreen();
 
   // Closing the page during a run ends it as a hang-up does: the run's ending work, then its files
   // stored. Hiding it only stores what the game has written.
@@ -94,8 +112,8 @@
 
   load.offer(runningGame);
 
-  element('again').addEventListener('click', () => {
-    element('again').blur();  // the keys are the game's again
+  element('again').addEventListener('click', (event) => {
+    typing.focusScreen(event.pointerType);  // the keys are the game's again
     startRun();
   });
 

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The text screen on a canvas: what the game presented, what is drawn, and the cells that differ,
-// drawn at most once an animation frame; 40-column mode as double-width cells, blinking text and
-// the PC's underline cursor.
+// drawn at most once an animation frame at the PC's 640 x 400 pixels and scaled, pixel for
+// pixel, to the size the page gives it; 40-column mode as double-width cells. Blinking text
+// lies on a canvas of its own and the PC's underline cursor is an element, both blinking by a
+// CSS animation, so that a screen waiting for a key costs the page no work.
 'use strict';
 (() => {
   const {element, glyphs} = pcPage;
@@ -18,17 +20,37 @@
   ];
   const StartupForeground = 7;
   const StartupBackground = 0;
-  const BlinkHalfPeriodMs = 267;    // the VGA turns blinking text every 16 frames at 60 Hz
-  const CursorScanLines = [14, 15];  // the PC's underline cursor
+  const CursorScanLines = {first: 14, count: 2};  // the PC's underline cursor
 
-  const context = element('screen').getContext('2d');
-  const image = context.createImageData(Width, Height);
+  // A layer at the PC's own pixels, written a 32-bit pixel at a time, and the canvas it is shown
+  // on at the page's size.
+  const layer = (id) => {
+    const source = document.createElement('canvas');
+    source.width = Width;
+    source.height = Height;
+    const context = source.getContext('2d');
+    const image = context.createImageData(Width, Height);
+    return {source, context, image, pixels: new Uint32Array(image.data.buffer), changed: false,
+            shown: element(id).getContext('2d')};
+  };
+  const base = layer('screen');     // every cell, blinking text left out
+  const blinking = layer('blink');  // only the lit pixels of blinking text
+  const onBlinkLayer = new Uint8Array(Rows * Columns);  // the cells with pixels there
+  // The palette as opaque 32-bit pixels: red, green, blue and alpha bytes in memory order.
+  const littleEndian = new Uint8Array(Uint32Array.of(1).buffer)[0] === 1;
+  const Pixels = Palette.map((rgb) => (littleEndian
+    ? 0xff000000 | (rgb & 0xff) << 16 | rgb & 0xff00 | rgb >> 16
+    : rgb << 8 | 0xff) >>> 0);
+  const Clear = 0;
+  const cursorMark = element('cursor');
 
   const wanted = new Uint8Array(Rows * Columns * BytesPerCell);
   let columns = Columns;
   let cursor = {column: 1, row: 1};
-  let blinkOn = true;
+  let shownSize = {width: 0, height: 0, ratio: 0};  // none yet: the first fit sizes the canvases
+  let moving = true;  // false once the run has ended: nothing blinks any more
   const dirty = new Set();
+  let rescaled = false;
   let frameAsked = false;
   let firstScreenAt = null;  // since the navigation began, for the benchmark
 
@@ -40,6 +62,7 @@
   };
 
   const cellIndex = (column, row) => (row - 1) * Columns + column - 1;
+  const colourOf = (value, startup) => (value ? value - 1 : startup);
 
   const markAll = () => {
     for (let i = 0; i < Rows * Columns; ++i)
@@ -54,25 +77,60 @@
       return;
     const cellWidth = Width / columns;
     const at = index * BytesPerCell;
-    const code = wanted[at];
-    const foreground = Palette[wanted[at + 1] ? wanted[at + 1] - 1 : StartupForeground];
-    const background = Palette[wanted[at + 2] ? wanted[at + 2] - 1 : StartupBackground];
-    const showText = !wanted[at + 3] || blinkOn;
-    const showCursor = blinkOn && index === cellIndex(cursor.column, cursor.row);
-    const glyph = glyphs.glyph(code);
+    const foreground = Pixels[colourOf(wanted[at + 1], StartupForeground)];
+    const background = Pixels[colourOf(wanted[at + 2], StartupBackground)];
+    const blinks = wanted[at + 3] !== 0;
+    const onBlink = blinks || onBlinkLayer[index] !== 0;
+    const glyph = glyphs.glyph(wanted[at]);
     for (let y = 0; y < GlyphHeight; ++y) {
-      const underline = showCursor && CursorScanLines.includes(y);
-      const bits = showText ? glyph[y] : 0;
-      let pixel = ((row * GlyphHeight + y) * Width + column * cellWidth) * 4;
-      for (let x = 0; x < cellWidth; ++x, pixel += 4) {
-        const on = underline || (bits & (0x80 >> Math.floor(x * GlyphWidth / cellWidth))) !== 0;
-        const colour = on ? foreground : background;
-        image.data[pixel] = colour >> 16;
-        image.data[pixel + 1] = colour >> 8 & 0xff;
-        image.data[pixel + 2] = colour & 0xff;
-        image.data[pixel + 3] = 0xff;
+      let pixel = (row * GlyphHeight + y) * Width + column * cellWidth;
+      for (let x = 0; x < cellWidth; ++x, ++pixel) {
+        const lit = (glyph[y] & (0x80 >> Math.floor(x * GlyphWidth / cellWidth))) !== 0;
+        base.pixels[pixel] = lit && !blinks ? foreground : background;
+        if (onBlink)
+          blinking.pixels[pixel] = lit && blinks ? foreground : Clear;
       }
     }
+    onBlinkLayer[index] = blinks ? 1 : 0;
+    base.changed = true;
+    blinking.changed = blinking.changed || onBlink;
+  };
+
+  const blinkingCells = () => {
+    for (let i = 0; i < Rows * Columns; ++i)
+      if (wanted[i * BytesPerCell + 3] && i % Columns < columns)
+        return true;
+    return false;
+  };
+
+  // The cursor's two scan lines on whole pixels of the display, in the cell's text colour.
+  const placeCursor = () => {
+    const {width, height, ratio} = shownSize;
+    const cellWidth = Width / columns;
+    const across = (x) => Math.round(x * width / Width) / ratio;
+    const down = (y) => Math.round(y * height / Height) / ratio;
+    const left = (cursor.column - 1) * cellWidth;
+    const top = (cursor.row - 1) * GlyphHeight + CursorScanLines.first;
+    const style = cursorMark.style;
+    style.left = `${across(left)}px`;
+    style.width = `${across(left + cellWidth) - across(left)}px`;
+    style.top = `${down(top)}px`;
+    style.height = `${down(top + CursorScanLines.count) - down(top)}px`;
+    const colour = Palette[colourOf(wanted[cellIndex(cursor.column, cursor.row) * BytesPerCell + 1], StartupForeground)];
+    style.background = `#${colour.toString(16).padStart(6, '0')}`;
+  };
+
+  // A layer shown again where its pixels or the page's size changed.
+  const showLayer = (shownLayer) => {
+    const {source, context, image, shown} = shownLayer;
+    if (!shownLayer.changed && !rescaled)
+      return;
+    if (shownLayer.changed)
+      context.putImageData(image, 0, 0);
+    shownLayer.changed = false;
+    shown.imageSmoothingEnabled = false;
+    shown.clearRect(0, 0, shown.canvas.width, shown.canvas.height);
+    shown.drawImage(source, 0, 0, shown.canvas.width, shown.canvas.height);
   };
 
   // Only the cells that changed since the last frame are drawn, at most once a frame; nothing
@@ -81,10 +139,17 @@
     frameAsked = false;
     if (!glyphs.built())
       return;
+    if (dirty.size === 0 && !rescaled)
+      return;
     for (const index of dirty)
       drawCell(index);
     dirty.clear();
-    context.putImageData(image, 0, 0);
+    showLayer(base);
+    showLayer(blinking);
+    rescaled = false;
+    placeCursor();
+    cursorMark.hidden = !moving;
+    element('blink').classList.toggle('blinking', moving && blinkingCells());
     if (firstScreenAt === null)
       firstScreenAt = performance.now();
   }
@@ -93,6 +158,9 @@
     if (newColumns !== columns) {
       columns = newColumns;
       wanted.set(cells);
+      blinking.pixels.fill(Clear);  // the cells lie elsewhere in the other mode
+      onBlinkLayer.fill(0);
+      blinking.changed = true;
       markAll();
     }
     for (let i = 0; i < Rows * Columns; ++i)
@@ -102,20 +170,30 @@
           break;
         }
     wanted.set(cells);
-    dirty.add(cellIndex(cursor.column, cursor.row));
     cursor = {column, row};
     dirty.add(cellIndex(column, row));
     askFrame();
   };
 
-  setInterval(() => {
-    blinkOn = !blinkOn;
-    for (let i = 0; i < Rows * Columns; ++i)
-      if (wanted[i * BytesPerCell + 3])
-        dirty.add(i);
-    dirty.add(cellIndex(cursor.column, cursor.row));
+  // The size the page gives the screen, in the display's own pixels: the canvases drawn at it.
+  const resize = (width, height, ratio) => {
+    if (width === shownSize.width && height === shownSize.height && ratio === shownSize.ratio)
+      return;
+    shownSize = {width, height, ratio};
+    for (const id of ['screen', 'blink']) {
+      element(id).width = width;
+      element(id).height = height;
+    }
+    rescaled = true;
     askFrame();
-  }, BlinkHalfPeriodMs);
+  };
+
+  // A run starts moving, and its end leaves a still screen: no cursor, nothing blinking.
+  const setMoving = (now) => {
+    moving = now;
+    rescaled = true;
+    askFrame();
+  };
 
   pcPage.screen = {
     Rows,
@@ -125,9 +203,14 @@
     Height,
     present,
     markAll,
+    resize,
+    setMoving,
     columns: () => columns,
     cursor: () => ({...cursor}),
     cells: () => Array.from(wanted),
+    // Each row's code page 437 codes, over the mode's columns.
+    rowCodes: () => Array.from({length: Rows}, (_, row) =>
+      Array.from({length: columns}, (__, column) => wanted[(row * Columns + column) * BytesPerCell])),
     firstScreenMs: () => firstScreenAt,
   };
 })();

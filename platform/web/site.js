@@ -21,6 +21,8 @@
     // The game's own script, by far the largest file, asked for before the page's other scripts run.
     gameLoaded: loadScript(`${game}.js`),
     element: (id) => document.getElementById(id),
+    // Touch is the way in (a phone, a tablet): taps rather than clicks, on-screen keys.
+    touchFirst: window.matchMedia('(hover: none) and (pointer: coarse)').matches,
     loadScript,
     delay: (ms) => new Promise((resolve) => setTimeout(resolve, ms)),
   };

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The speaker: square waves on the browser's audio clock, and the program's waits measured by it
 // while sound runs, so that a tune keeps its rhythm. A browser sounds a page only once a key or a
-// tap has unlocked it.
+// tap has unlocked it. The sound button silences tones and bell alike, remembered for the next
+// visit; the waits last as long either way.
 'use strict';
 (() => {
-  const {delay} = pcPage;
+  const {element, delay} = pcPage;
   const Volume = 0.08;
   const BellHz = 880;
   const BellSeconds = 0.15;
@@ -16,6 +17,17 @@
   let audioIdle = true;  // the program has waited for a key since
   let sounding = null;
   const tones = [];     // every tone scheduled: frequency, start and stop on the audio clock
+  const SoundSetting = 'pcgames-sound';  // in the browser's local storage: "off" while silenced
+
+  // The setting as the player left it, where the browser keeps it (not always: a private window).
+  const remembered = () => {
+    try {
+      return localStorage.getItem(SoundSetting) !== 'off';
+    } catch {
+      return true;
+    }
+  };
+  let soundOn = remembered();
 
   const audioRunning = () => audio !== null && audio.state === 'running';
 
@@ -60,8 +72,8 @@
 
   const toneOn = (frequency) => {
     toneOff();
-    if (!audioRunning())
-      return;  // no sound yet: the waits still last as long
+    if (!audioRunning() || !soundOn)
+      return;  // no sound yet, or none wanted: the waits still last as long
     const start = audioNow();
     const record = {frequency, start, stop: null};
     tones.push(record);
@@ -69,7 +81,7 @@
   };
 
   const bell = () => {
-    if (audioRunning())
+    if (audioRunning() && soundOn)
       squareWave(BellHz, audio.currentTime).stop(audio.currentTime + BellSeconds);
   };
 
@@ -88,6 +100,23 @@
       await delay(Math.min(left * 1000, deadline - performance.now()));
     }
   };
+
+  const button = element('sound');
+  const showSetting = () => {
+    button.textContent = soundOn ? 'Sound: on' : 'Sound: off';
+  };
+  button.addEventListener('click', () => {
+    soundOn = !soundOn;
+    if (!soundOn && sounding)
+      sounding.oscillator.disconnect();  // silent at once; the game still ends the tone in its time
+    try {
+      localStorage.setItem(SoundSetting, soundOn ? 'on' : 'off');
+    } catch {
+      // kept for this visit only
+    }
+    showSetting();
+  });
+  showSetting();
 
   pcPage.sound = {
     unlock,

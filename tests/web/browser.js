@@ -3,6 +3,7 @@
 // in, the screen as the page's device holds it out.
 'use strict';
 const {spawn} = require('node:child_process');
+const {before, after} = require('node:test');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
@@ -46,6 +47,20 @@ const launch = async () => {
 };
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// A test file's web server and browser: started before its tests, stopped after them.
+const serveAndLaunch = () => {
+  const held = {server: null, chromium: null};
+  before(async () => {
+    held.server = await startServer();
+    held.chromium = await launch();
+  });
+  after(async () => {
+    await held.chromium.close();
+    held.server.stop();
+  });
+  return held;
+};
 
 // A game's page in a browser context of its own (its own stored files), started with a key as
 // a player starts it.
@@ -162,18 +177,22 @@ const makeSession = (page, errors) => {
     },
     settled: (waitsBefore = 0) => page.waitForFunction(
       (n) => !pcTest.running() || (pcTest.keyWaits() > n && pcTest.waitsForKey()), {}, waitsBefore),
-    // A cell on a black background as drawn on the canvas: a line per pixel row, '#' for a lit
-    // pixel and '.' for a black one.
+    // A cell on a black background as drawn on the canvas: a line per pixel row of the PC's
+    // font, '#' for a lit pixel and '.' for a black one, each read at its middle on the canvas
+    // as the page scaled it.
     drawnCell: (column, row) => page.evaluate((c, r) => {
       const canvas = document.getElementById('screen');
-      const width = canvas.width / pcTest.columns();
-      const height = canvas.height / 25;
-      const pixels = canvas.getContext('2d').getImageData((c - 1) * width, (r - 1) * height, width, height).data;
+      const across = canvas.width / 640;
+      const down = canvas.height / 400;
+      const width = 640 / pcTest.columns();
+      const height = 16;
+      const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
       const lines = [];
       for (let y = 0; y < height; ++y) {
         let line = '';
         for (let x = 0; x < width; ++x) {
-          const at = (y * width + x) * 4;
+          const at = (Math.floor(((r - 1) * height + y + 0.5) * down) * canvas.width +
+                      Math.floor(((c - 1) * width + x + 0.5) * across)) * 4;
           line += pixels[at] + pixels[at + 1] + pixels[at + 2] > 0 ? '#' : '.';
         }
         lines.push(line);
@@ -193,4 +212,4 @@ const makeSession = (page, errors) => {
   return session;
 };
 
-module.exports = {Site, startServer, launch, openGame, sleep};
+module.exports = {Site, startServer, launch, serveAndLaunch, openGame, sleep};

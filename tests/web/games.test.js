@@ -131,7 +131,7 @@ describe('basehunt in the browser', () => {
     await game.close();
   });
 
-  it('plays on a touch screen through the row of on-screen keys', async () => {
+  it('plays on a touch screen through the phone\'s own keyboard and the row of on-screen keys', async () => {
     const context = await chromium.browser.createBrowserContext();
     const page = await context.newPage();
     await page.emulate(KnownDevices['iPhone 13']);
@@ -143,13 +143,16 @@ describe('basehunt in the browser', () => {
     const keys = new Map();
     for (const button of await page.$$('#touch-keys button'))
       keys.set(await button.evaluate((b) => b.textContent), button);
-    assert.deepEqual([...keys.keys()], [...'0123456789ABCDEFG', 'Enter', '\u2190', 'Esc', 'F3']);
+    assert.deepEqual([...keys.keys()], ['Enter', '\u2190', 'Esc', 'F3']);
     const screenHas = (text) => page.waitForFunction(
       (wanted) => String.fromCharCode(...pcTest.cells().filter((_, i) => i % 4 === 0)).includes(wanted), {}, text);
     await screenHas('(2/8/10/16)?');
-    for (const label of ['1', '6', 'Enter'])
-      await keys.get(label).tap();
+    // The digits as a phone's keyboard sends them: text input, no key codes.
+    await page.keyboard.sendCharacter('1');
+    await page.keyboard.sendCharacter('6');
+    await keys.get('Enter').tap();
     await screenHas('YOUR GUESS?');
+    await screenHas('HEXADECIMAL');
     await context.close();
   });
 
@@ -157,11 +160,11 @@ describe('basehunt in the browser', () => {
     const game = await openGame(chromium.browser, server.address, 'basehunt');
     await game.waitFor((rows) => rows[3].includes('(2/8/10/16)?'), 'the base question');
     const kept = await game.page.evaluate(() => {
-      const names = [['F3', {}], ['Backspace', {}], ['Escape', {}], ['Tab', {}], ['a', {ctrlKey: true}],
-                     ['s', {ctrlKey: true}], ['F5', {}], ['ArrowUp', {}]];
+      const names = [['F3', {}], ['Backspace', {}], ['Escape', {}], ['a', {ctrlKey: true}],
+                     ['s', {ctrlKey: true}], ['ArrowUp', {}], ['PageDown', {}], ['7', {}]];
       return names.map(([key, modifiers]) => {
         const event = new KeyboardEvent('keydown', {key, cancelable: true, bubbles: true, ...modifiers});
-        window.dispatchEvent(event);
+        document.activeElement.dispatchEvent(event);
         return [key, event.defaultPrevented];
       });
     });
@@ -284,27 +287,23 @@ describe('tablerun in the browser', () => {
     await game.close();
   });
 
-  // The PC's codes for the keys a PC keyboard has, typed where the drill waits for G or E and
+  // The PC's codes for the keys the games take, typed where the drill waits for G or E and
   // takes every other key without effect.
   const KeyCases = [
     // [keys held, key pressed, codes]
-    [[], 'Enter', [13]], [[], 'Backspace', [8]], [[], 'Escape', [27]], [[], 'Tab', [9]],
-    [['Shift'], 'Tab', [0, 15]],
-    [['Control'], 'KeyA', [1]], [['Control'], 'KeyS', [19]], [['Control'], 'KeyZ', [26]],
-    [['Control'], 'Backslash', [28]],
-    [[], 'F1', [0, 59]], [[], 'F3', [0, 61]], [[], 'F10', [0, 68]], [[], 'F11', [0, 133]], [[], 'F12', [0, 134]],
-    [['Shift'], 'F1', [0, 84]], [['Control'], 'F1', [0, 94]], [['Alt'], 'F1', [0, 104]],
+    [[], 'Enter', [13]], [[], 'Backspace', [8]], [[], 'Escape', [27]],
+    [['Control'], 'KeyA', [1]], [['Control'], 'KeyS', [19]],
+    [[], 'F3', [0, 61]],
     [[], 'ArrowUp', [0, 72]], [[], 'ArrowDown', [0, 80]], [[], 'ArrowLeft', [0, 75]], [[], 'ArrowRight', [0, 77]],
-    [['Control'], 'ArrowLeft', [0, 115]], [['Control'], 'ArrowRight', [0, 116]],
     [[], 'Home', [0, 71]], [[], 'End', [0, 79]], [[], 'PageUp', [0, 73]], [[], 'PageDown', [0, 81]],
     [[], 'Insert', [0, 82]], [[], 'Delete', [0, 83]],
-    [['Alt'], 'KeyX', [0, 45]], [['Alt'], 'Digit1', [0, 120]],
     // The keypad as puppeteer's keyboard has it, Num Lock off: 7 is Home, as on the PC.
     [[], 'NumpadEnter', [13]], [[], 'Numpad7', [0, 71]], [[], 'NumpadAdd', [43]], [[], 'NumpadMultiply', [42]],
-    [[], 'KeyQ', [113]], [['Shift'], 'KeyQ', [81]], [[], 'Digit5', [53]],
+    [[], 'KeyQ', [113]], [['Shift'], 'KeyQ', [81]], [[], 'Digit5', [53]], [[], 'Space', [32]],
+    [['Shift'], 'Digit1', [33]], [[], 'Minus', [45]],
   ];
 
-  it('gives every key of a PC keyboard the PC\'s codes, as the terminal does', async () => {
+  it('gives every key the games take the PC\'s codes, as the terminal does', async () => {
     const game = await openGame(chromium.browser, server.address, 'tablerun');
     await game.waitForText(ReadyPrompt);
     const got = [];
