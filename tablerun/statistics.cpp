@@ -47,23 +47,6 @@ std::optional<Statistics> ReadTableAndCount(TextFile& file)
     return read;
 }
 
-// The run's entries go in as if played after everything in the file: on equal times the
-// file's entry stays first.
-Statistics Merged(Statistics onDisk, const RunStatistics& statistics)
-{
-    for (const HallEntry& entry : statistics.NewEntries)
-        if (const std::optional<int> place = PlaceFor(onDisk.Hall, entry.Time))
-            InsertEntry(onDisk.Hall, *place, entry);
-    onDisk.GamesPlayed += statistics.NewGames;
-    return onDisk;
-}
-
-// Said while another run keeps the file locked.
-LockWait WaitSaidOnScreen(const std::string& fileName)
-{
-    return LockWait{"WAITING FOR " + fileName, false};
-}
-
 // What the file holds now, read under the lock runs share; a missing file holds nothing.
 StatisticsRead ReadStatisticsFile(const std::string& fileName)
 {
@@ -76,6 +59,11 @@ StatisticsRead ReadStatisticsFile(const std::string& fileName)
 }
 
 }  // namespace
+
+LockWait WaitSaidOnScreen(const std::string& fileName)
+{
+    return LockWait{"WAITING FOR " + fileName, false};
+}
 
 RunStatistics LoadStatistics(const std::string& fileName)
 {
@@ -155,6 +143,15 @@ SaveOutcome WriteStatistics(const std::string& fileName, RunStatistics& statisti
     if (fault.ErrorNumber == 0)
         statistics = RunStatistics{written, written, {}, 0};
     return SaveOutcome{false, fault};
+}
+
+Statistics Merged(Statistics onDisk, const RunStatistics& statistics)
+{
+    for (const HallEntry& entry : statistics.NewEntries)
+        if (const std::optional<int> place = PlaceFor(onDisk.Hall, entry.Time))
+            InsertEntry(onDisk.Hall, *place, entry);
+    onDisk.GamesPlayed += statistics.NewGames;
+    return onDisk;
 }
 
 Statistics StatisticsToWrite(const StatisticsRead& onDisk, const RunStatistics& statistics)
