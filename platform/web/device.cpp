@@ -114,6 +114,14 @@ void DeviceToneOff()
     web_tone_off();
 }
 
+// Until the page keeps files apart from the folder: they are the folder's own.
+std::optional<HeldFile> DeviceTryHoldFile(const std::string&)
+{
+    return HeldFile{};
+}
+
+void DeviceReleaseFile(const std::string&, const FileRelease&) {}
+
 void DeviceWhenEndedBySignal(std::function<std::string()> work)
 {
     EndingWork = std::move(work);
