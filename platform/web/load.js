@@ -19,6 +19,8 @@
         return new Promise(() => {});  // the trial stays suspended and is dropped
       },
       end: (exitCode, report) => resolve({exitCode, report}),
+      tryHoldFile: () => files.heldAlone(module),
+      releaseFile: () => delay(0),
       bell: () => {}, toneOn: () => {}, toneOff: () => {}, takeBreak: () => false, discardKeys: () => {},
       sleep: () => delay(0), writeOutput: () => {},
     };
@@ -47,18 +49,17 @@
     return {taken: true, text: `${name} loaded: ${said.join(' ')}`};
   };
 
-  const loadFile = async (picked, running) => {
+  const loadFile = async (picked) => {
     const name = keeps;
     const bytes = new Uint8Array(await picked.arrayBuffer());
     const verdict = await judgeFile(name, bytes);
     if (verdict.taken)
-      await files.take(name, bytes, running).catch(() => { verdict.text = `The browser did not keep the file ${name}.`; });
+      await files.take(name, bytes).catch(() => { verdict.text = `The browser did not keep the file ${name}.`; });
     files.showNotice(verdict.text);
   };
 
-  // The load button, on the page of a game that keeps a file. The page hands in running(), the
-  // running game's module or null.
-  const offer = (running) => {
+  // The load button, on the page of a game that keeps a file.
+  const offer = () => {
     if (!keeps)
       return;
     const input = element('load-file');
@@ -66,7 +67,7 @@
       const [picked] = input.files;
       input.value = '';  // the same file may be picked again
       if (picked) {
-        loadFile(picked, running)
+        loadFile(picked)
           .catch((error) => files.showNotice(`${picked.name} was not loaded: ${error}`))
           .then(() => input.blur());
       }

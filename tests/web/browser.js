@@ -69,8 +69,9 @@ const openGame = async (browser, address, game, files = {}, prepare = async () =
 };
 
 // Runs in the page: the files put where the page keeps them, each text's characters as bytes.
+// The database is opened at whatever version the page made it.
 const storeFiles = (files) => new Promise((resolve, reject) => {
-  const request = indexedDB.open('pcgames', 1);
+  const request = indexedDB.open('pcgames');
   request.onupgradeneeded = () => request.result.createObjectStore('files');
   request.onsuccess = () => {
     const transaction = request.result.transaction('files', 'readwrite');
@@ -85,13 +86,19 @@ const storeFiles = (files) => new Promise((resolve, reject) => {
   request.onerror = () => reject(request.error);
 });
 
-// Runs in the page: every stored file's bytes, by name.
-const readFiles = () => new Promise((resolve, reject) => {
-  const request = indexedDB.open('pcgames', 1);
+// Runs in the page: every record of one of the page's stores (every stored file's bytes, by
+// name, unless told), as arrays of numbers where they are bytes.
+const readFiles = (storeName = 'files') => new Promise((resolve, reject) => {
+  const request = indexedDB.open('pcgames');
   request.onupgradeneeded = () => request.result.createObjectStore('files');
   request.onsuccess = () => {
     const files = {};
-    const store = request.result.transaction('files', 'readonly').objectStore('files');
+    if (!request.result.objectStoreNames.contains(storeName)) {
+      request.result.close();
+      resolve(files);
+      return;
+    }
+    const store = request.result.transaction(storeName, 'readonly').objectStore(storeName);
     const cursor = store.openCursor();
     cursor.onsuccess = () => {
       if (!cursor.result) {
@@ -99,7 +106,9 @@ const readFiles = () => new Promise((resolve, reject) => {
         resolve(files);
         return;
       }
-      files[cursor.result.key] = Array.from(cursor.result.value);
+      const value = cursor.result.value;
+      files[cursor.result.key] = value instanceof Uint8Array ? Array.from(value)
+                                                             : {...value, save: Array.from(value.save)};
       cursor.result.continue();
     };
     cursor.onerror = () => reject(cursor.error);
@@ -185,6 +194,8 @@ const makeSession = (page, errors) => {
     tones: () => page.evaluate(() => pcTest.tones()),
     // The files the browser keeps for the origin, read from any of its pages.
     storedFiles: () => page.evaluate(readFiles),
+    // The pending saves the browser keeps, by run: {file, save}.
+    pendingSaves: () => page.evaluate(readFiles, 'pending'),
     reload: async () => {
       await page.reload();
       await session.start();

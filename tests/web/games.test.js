@@ -321,15 +321,20 @@ describe('tablerun in the browser', () => {
     await game.close();
   });
 
-  it('saves the hall of fame as a hang-up does when the page is left during a run', async () => {
+  it('keeps the games of a page left during a run, saved by the next page as a hang-up saves them', async () => {
     const game = await openGame(chromium.browser, server.address, 'tablerun');
     await game.waitForText(ReadyPrompt);
     const time = await playIntoHall(game, 'CY');
     assert.equal((await game.storedFiles())['tablerun.sta'], undefined, 'the drill saves only at its end');
     await game.page.goto(`${server.address}/index.html`);
+    assert.equal((await game.storedFiles())['tablerun.sta'], undefined, 'a page that is gone saves nothing');
+    await game.page.goto(`${server.address}/test/tablerun.html`);
+    await game.start();
+    await game.waitForText('OBTAINED PREVIOUS STATISTICS FROM tablerun.sta');
     const stored = (await game.storedFiles())['tablerun.sta'];
     assert.ok(stored, 'tablerun.sta is stored');
     assert.equal(Buffer.from(stored).toString('latin1'), statisticsText([['CY', time], ...emptyPlaces(14)], 1));
+    assert.deepEqual(await game.pendingSaves(), {}, 'the pending save is done with');
     await game.close();
   });
 
