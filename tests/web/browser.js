@@ -28,8 +28,10 @@ const startServer = () => new Promise((resolve, reject) => {
   server.on('exit', (code) => reject(new Error(`http.server ended with ${code}`)));
 });
 
-const launch = async () => {
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'web-test-profile-'));
+// Chromium on a profile of its own, removed when it is closed; or on the profile folder given,
+// which is left as the browser leaves it (kill() ends the browser as a crash or the system does).
+const launch = async (keptProfile) => {
+  const profile = keptProfile || fs.mkdtempSync(path.join(os.tmpdir(), 'web-test-profile-'));
   const browser = await puppeteer.launch({
     executablePath: Chromium,
     headless: true,
@@ -40,8 +42,13 @@ const launch = async () => {
     browser,
     close: async () => {
       await browser.close();
-      fs.rmSync(profile, {recursive: true, force: true});
+      if (!keptProfile)
+        fs.rmSync(profile, {recursive: true, force: true});
     },
+    kill: () => new Promise((resolve) => {
+      browser.process().once('exit', resolve);
+      browser.process().kill('SIGKILL');
+    }),
   };
 };
 
@@ -53,6 +60,14 @@ const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 // prepare: work on the page before it is opened (a clock of the test's own, say).
 const openGame = async (browser, address, game, files = {}, prepare = async () => {}) => {
   const context = await browser.createBrowserContext();
+  const session = await openGameIn(context, address, game, files, prepare);
+  session.close = () => context.close();
+  return session;
+};
+
+// The same in a new tab of a browser context given: the tabs of one context share their storage,
+// as a browser's tabs of one site do. Its close() closes the tab.
+const openGameIn = async (context, address, game, files = {}, prepare = async () => {}) => {
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
@@ -63,7 +78,7 @@ const openGame = async (browser, address, game, files = {}, prepare = async () =
     await page.reload();
   }
   const session = makeSession(page, errors);
-  session.close = () => context.close();
+  session.close = () => page.close();
   await session.start();
   return session;
 };
@@ -161,7 +176,8 @@ const makeSession = (page, errors) => {
     waitForText: (text, timeoutMs) => session.waitFor((rows) => rows.join('\n').includes(text), `"${text}"`, timeoutMs),
     type: (text) => page.keyboard.type(text),
     press: (key) => page.keyboard.press(key),
-    ended: () => page.waitForFunction(() => !pcTest.running() && pcTest.exitCode() !== null),
+    // Looked at every 50 ms rather than every animation frame, which a hidden tab has none of.
+    ended: () => page.waitForFunction(() => !pcTest.running() && pcTest.exitCode() !== null, {polling: 50}),
     exitCode: () => page.evaluate(() => pcTest.exitCode()),
     // Presses a key and waits until the game waits for the next one, or has ended.
     pressAndSettle: async (key) => {
@@ -170,7 +186,7 @@ const makeSession = (page, errors) => {
       await session.settled(waits);
     },
     settled: (waitsBefore = 0) => page.waitForFunction(
-      (n) => !pcTest.running() || (pcTest.keyWaits() > n && pcTest.waitsForKey()), {}, waitsBefore),
+      (n) => !pcTest.running() || (pcTest.keyWaits() > n && pcTest.waitsForKey()), {polling: 50}, waitsBefore),
     // A cell on a black background as drawn on the canvas: a line per pixel row, '#' for a lit
     // pixel and '.' for a black one.
     drawnCell: (column, row) => page.evaluate((c, r) => {
@@ -204,4 +220,4 @@ const makeSession = (page, errors) => {
   return session;
 };
 
-module.exports = {Site, startServer, launch, openGame, sleep};
+module.exports = {Site, startServer, launch, openGame, openGameIn, sleep};

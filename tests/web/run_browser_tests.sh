@@ -25,4 +25,5 @@ if [ "${2:-}" = --first-screen ]; then
 fi
 # The terminal's side of the screen comparison comes from a g++ build of the tests.
 export TERMINAL_SCREEN="${TERMINAL_SCREEN:-${TERMINAL_BUILD:-}/tests/web/terminal_screen}"
-exec node --test --test-concurrency=1 --test-reporter=spec "$here/games.test.js" "$here/screens.test.js"
+exec node --test --test-concurrency=1 --test-reporter=spec "$here/games.test.js" "$here/screens.test.js" \
+    "$here/keeping.test.js"
