@@ -139,6 +139,8 @@
     try {
       const [stored, playing] = await Promise.all([storage.readFileAndPendingSaves(name), runsPlaying()]);
       run.held.bytes = stored.bytes;
+      if (stored.bytes && !sameBytes(kept.get(name), stored.bytes))
+        keep(name, stored.bytes);  // another page saved it: the download offers it as it is now
       if (run.stored && !stored.saves.some((record) => record.run === run.id)) {
         ownTaken = run.stored;
         run.stored = null;

@@ -16,8 +16,15 @@
         if (!request.result.objectStoreNames.contains(name))
           request.result.createObjectStore(name);
     };
-    request.onsuccess = () => resolve(openedStore = request.result);
+    request.onsuccess = () => {
+      openedStore = request.result;
+      // A page of a later version wants the database: this one gives it up, and keeps no more files.
+      openedStore.onversionchange = () => openedStore.close();
+      resolve(openedStore);
+    };
     request.onerror = () => reject(request.error);
+    // A page of an earlier version holds the database open: until it is closed, none is kept.
+    request.onblocked = () => reject(new Error('the storage is held by an older page of the site'));
   });
   store.catch(() => {});  // said once, where the files are first read
 

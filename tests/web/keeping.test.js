@@ -294,6 +294,29 @@ describe('a teacher\'s big file, and storage that fails', () => {
     await game.close();
   });
 
+  it('plays on while a page of an earlier version holds the storage, and keeps the games once it lets go', async () => {
+    const context = await chromium.browser.createBrowserContext();
+    const older = await context.newPage();
+    await older.goto(`${server.address}/index.html`);
+    await older.evaluate(() => new Promise((resolve) => {
+      const request = indexedDB.open('pcgames', 1);  // as the pages before the pending saves opened it
+      request.onupgradeneeded = () => request.result.createObjectStore('files');
+      request.onsuccess = () => {
+        globalThis.olderStorage = request.result;  // kept open, and deaf to later versions
+        resolve();
+      };
+    }));
+    const game = await openGameIn(context, server.address, 'tablerun');
+    await game.waitForText(ReadyPrompt);
+    assert.match(await game.page.evaluate(() => document.getElementById('notice').textContent), /keeps no files/);
+    const time = await playIntoHall(game, 'IDA');
+    await older.evaluate(() => globalThis.olderStorage.close());
+    await game.type('e');
+    await game.ended();
+    assert.equal(await storedText(game), statisticsText([['IDA', time], ...emptyPlaces(14)], 1));
+    await context.close();
+  });
+
   it('says so when the browser keeps no files, and the hall of fame lasts the visit', async () => {
     const noStorage = (page) => page.evaluateOnNewDocument(() => {
       IDBFactory.prototype.open = () => { throw new DOMException('storage is off', 'InvalidStateError'); };
