@@ -71,9 +71,11 @@ EM_ASYNC_JS(unsigned char*, web_try_hold_file, (const char* name), {
 });
 // pendingLength -1: the run keeps no pending save. runsSaved: run names (no blanks in them), each
 // followed by a blank.
-EM_ASYNC_JS(void, web_release_file, (const char* name, const char* pending, int pendingLength, const char* runsSaved), {
+EM_ASYNC_JS(void, web_release_file,
+            (const char* name, const char* pending, int pendingLength, const char* runsSaved), {
     const pendingSave = pendingLength < 0 ? null : HEAPU8.slice(pending, pending + pendingLength);
-    await Module.page.releaseFile(UTF8ToString(name), pendingSave, UTF8ToString(runsSaved).split(' ').filter((run) => run));
+    const saved = UTF8ToString(runsSaved).split(' ').filter((run) => run);
+    await Module.page.releaseFile(UTF8ToString(name), pendingSave, saved);
 });
 EM_JS(void, web_end, (int exitCode, const char* report), { Module.page.end(exitCode, UTF8ToString(report)); });
 // The run's end: its suspended stack is left for the garbage collector; "play again" starts afresh.

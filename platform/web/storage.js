@@ -7,7 +7,7 @@
 (() => {
   const Stores = ['files', 'pending'];
 
-  // Opened once and kept: a page being closed has time only to start a transaction, not to open.
+  // Opened once, and kept for the page's life.
   let openedStore = null;
   const store = new Promise((resolve, reject) => {
     const request = indexedDB.open('pcgames', 2);  // 2: the pending saves' store added
