@@ -46,8 +46,13 @@ const launch = async (keptProfile) => {
         fs.rmSync(profile, {recursive: true, force: true});
     },
     kill: () => new Promise((resolve) => {
-      browser.process().once('exit', resolve);
-      browser.process().kill('SIGKILL');
+      const process = browser.process();
+      if (process.exitCode !== null || process.signalCode !== null) {
+        resolve();
+        return;
+      }
+      process.once('exit', resolve);
+      process.kill('SIGKILL');
     }),
   };
 };

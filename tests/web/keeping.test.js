@@ -109,26 +109,28 @@ describe('tablerun keeps every finished game in the browser', () => {
 
   it('keeps them when the browser is killed while the tab is hidden, for a browser started again', async () => {
     const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'web-kept-profile-'));
+    let running = null;  // the browser on the profile, closed at the end whatever happens
     try {
-      const first = await launch(profile);
-      const game = await openGameIn(first.browser.defaultBrowserContext(), server.address, 'tablerun');
+      running = await launch(profile);
+      const game = await openGameIn(running.browser.defaultBrowserContext(), server.address, 'tablerun');
       await game.waitForText(ReadyPrompt);
       const time = await playIntoHall(game, 'BO');
       await startAGame(game);
-      const other = await first.browser.newPage();
+      const other = await running.browser.newPage();
       await other.bringToFront();
       assert.equal(await game.page.evaluate(() => document.visibilityState), 'hidden');
       const lifecycle = await game.page.createCDPSession();
       await lifecycle.send('Page.setWebLifecycleState', {state: 'frozen'});  // as a background tab is
-      await first.kill();
+      await running.kill();
+      running = null;
 
-      const second = await launch(profile);
-      const next = await openGameIn(second.browser.defaultBrowserContext(), server.address, 'tablerun');
+      running = await launch(profile);
+      const next = await openGameIn(running.browser.defaultBrowserContext(), server.address, 'tablerun');
       await next.waitForText(Obtained);
       assert.equal(await storedText(next), statisticsText([['BO', time], ...emptyPlaces(14)], 2));
-      await next.close();
-      await second.close();
     } finally {
+      if (running)
+        await running.close().catch(() => running.kill());
       fs.rmSync(profile, {recursive: true, force: true});
     }
   });
