@@ -47,17 +47,6 @@ std::optional<Statistics> ReadTableAndCount(TextFile& file)
     return read;
 }
 
-// The run's entries go in as if played after everything in the file: on equal times the
-// file's entry stays first.
-Statistics Merged(Statistics onDisk, const RunStatistics& statistics)
-{
-    for (const HallEntry& entry : statistics.NewEntries)
-        if (const std::optional<int> place = PlaceFor(onDisk.Hall, entry.Time))
-            InsertEntry(onDisk.Hall, *place, entry);
-    onDisk.GamesPlayed += statistics.NewGames;
-    return onDisk;
-}
-
 // Why the hall of fame was not saved, and what a player can do to keep the next run's games.
 FileFault NotSaved(int errorNumber, const std::string& whatFailed)
 {
@@ -69,12 +58,6 @@ FileFault NotSaved(int errorNumber, const std::string& whatFailed)
 FileFault Denied(const std::string& fileName, const std::string& why)
 {
     return NotSaved(FileAccessDenied, "cannot save " + fileName + ": " + why);
-}
-
-// Said while another run keeps the file locked.
-LockWait WaitSaidOnScreen(const std::string& fileName)
-{
-    return LockWait{"WAITING FOR " + fileName, false};
 }
 
 // What the file holds now, read under the lock runs share; a missing file holds nothing.
@@ -89,6 +72,11 @@ StatisticsRead ReadStatisticsFile(const std::string& fileName)
 }
 
 }  // namespace
+
+LockWait WaitSaidOnScreen(const std::string& fileName)
+{
+    return LockWait{"WAITING FOR " + fileName, false};
+}
 
 RunStatistics LoadStatistics(const std::string& fileName)
 {
@@ -168,6 +156,15 @@ SaveOutcome WriteStatistics(const std::string& fileName, RunStatistics& statisti
         return SaveOutcome{false, NotSaved(fault.ErrorNumber, fault.WhatFailed)};
     statistics = RunStatistics{written, written, {}, 0};
     return SaveOutcome{};
+}
+
+Statistics Merged(Statistics onDisk, const RunStatistics& statistics)
+{
+    for (const HallEntry& entry : statistics.NewEntries)
+        if (const std::optional<int> place = PlaceFor(onDisk.Hall, entry.Time))
+            InsertEntry(onDisk.Hall, *place, entry);
+    onDisk.GamesPlayed += statistics.NewGames;
+    return onDisk;
 }
 
 Statistics StatisticsToWrite(const StatisticsRead& onDisk, const RunStatistics& statistics)

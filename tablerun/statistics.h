@@ -34,6 +34,8 @@ struct StatisticsRead {
     FileFault Fault;
 };
 
+// Said while another run keeps the file locked.
+LockWait WaitSaidOnScreen(const std::string& fileName);
 // A present file with the right header gives the table and the count, and the line saying so.
 // A missing, read-only or foreign file gives the defaults silently.
 RunStatistics LoadStatistics(const std::string& fileName);
@@ -59,6 +61,9 @@ SaveOutcome WriteStatistics(const std::string& fileName, RunStatistics& statisti
 // The save of a run that a hang-up or termination ends: nothing on the screen, a lock given up
 // after a few seconds. What kept it from saving, for standard error; empty when it saved.
 std::string SaveQuietly(const std::string& fileName, RunStatistics& statistics);
+// The run's entries placed in onDisk as if played after everything in it (on equal times the
+// file's entry stays first), and its games added.
+Statistics Merged(Statistics onDisk, const RunStatistics& statistics);
 // Statistics to write over the file's: the run's own where the file holds what the run last
 // knew of it (or nothing of use); otherwise the file's, with the run's entries and games added.
 Statistics StatisticsToWrite(const StatisticsRead& onDisk, const RunStatistics& statistics);

@@ -265,6 +265,15 @@ void DeviceToneOff()
     SpeakerToneOff();
 }
 
+// A terminal's files are the folder's own, shared through their own locks, and a run that is
+// ended keeps its games by its hang-up save: it keeps no pending save.
+std::optional<HeldFile> DeviceTryHoldFile(const std::string&)
+{
+    return HeldFile{};
+}
+
+void DeviceReleaseFile(const std::string&, const FileRelease&) {}
+
 void DeviceWhenEndedBySignal(std::function<std::string()> work)
 {
     Device.EndingWork = std::move(work);

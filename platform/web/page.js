@@ -14,7 +14,7 @@
 
   const end = (exitCode, report) => {
     sound.toneOff();
-    files.persist(run.module);
+    files.endRun(exitCode);
     run.running = false;
     run.exitCode = exitCode;
     run.report = report;
@@ -31,7 +31,6 @@
     present: screen.present,
     bell: sound.bell,
     nextKey: () => {
-      files.persist(run.module);
       sound.idle();
       return keys.next();
     },
@@ -40,12 +39,14 @@
     sleep: (milliseconds) => sound.sleep(milliseconds, keys.closing),
     toneOn: sound.toneOn,
     toneOff: sound.toneOff,
+    tryHoldFile: (name) => files.tryHoldFile(run.module, name),
+    releaseFile: (name, pendingSave, runsSaved) => files.releaseFile(run.module, name, pendingSave, runsSaved),
     end,
     writeOutput: (bytes) => { element('output').textContent += textOf(bytes); },
   };
 
   const startRun = async () => {
-    await Promise.all([gameLoaded, files.read]);
+    await Promise.all([gameLoaded, files.read, files.startRun()]);
     keys.reset();
     reader.reset();
     screen.setMoving(true);
@@ -96,21 +97,14 @@
   });
   typing.focusScreen();
 
-  // Closing the page during a run ends it as a hang-up does: the run's ending work, then its files
-  // stored. Hiding it only stores what the game has written.
+  // Closing the page during a run ends it as a hang-up does. Its games are kept already: the game
+  // keeps its pending save as it plays, and the next page saves it.
   window.addEventListener('pagehide', () => {
-    if (!run.running || !run.module)
-      return;
-    keys.close();
-    run.module._web_page_closing();
-    files.persist(run.module);
-  });
-  document.addEventListener('visibilitychange', () => {
-    if (document.visibilityState === 'hidden')
-      files.persist(run.module);
+    if (run.running)
+      keys.close();
   });
 
-  load.offer(runningGame);
+  load.offer();
 
   element('again').addEventListener('click', (event) => {
     typing.focusScreen(event.pointerType);  // the keys are the game's again

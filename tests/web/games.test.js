@@ -9,6 +9,7 @@ const os = require('node:os');
 const path = require('node:path');
 const {KnownDevices} = require('puppeteer-core');
 const {Site, startServer, launch, openGame} = require('./browser.js');
+const {ReadyPrompt, playIntoHall, statisticsText, emptyPlaces} = require('./drill.js');
 
 let server;
 let chromium;
@@ -175,64 +176,6 @@ describe('basehunt in the browser', () => {
 
 // ---- tablerun
 
-const ReadyPrompt = 'PRESS G WHEN READY TO GO, PRESS E TO EXIT';
-const Task = /([3-9]) \* ([3-9]) = $/;
-
-// Answers the tasks at the cursor until the time line shows; the time shown.
-const answerAllTasks = async (game) => {
-  for (let answers = 0; answers <= 10; ++answers) {
-    const rows = await game.waitFor(async (shown) => {
-      if (shown.some((row) => row.startsWith('YOUR TIME WAS ')))
-        return true;
-      const cursor = await game.cursor();
-      return Task.test(shown[cursor.row - 1].slice(0, cursor.column - 1));
-    }, 'a task or the time');
-    const time = rows.map((row) => /^YOUR TIME WAS (\d+\.\d\d) SECONDS/.exec(row)).find((found) => found);
-    if (time)
-      return Number(time[1]);
-    const cursor = await game.cursor();
-    const [, a, b] = Task.exec(rows[cursor.row - 1].slice(0, cursor.column - 1));
-    await game.type(String(a * b));
-    await game.press('Enter');
-    await game.waitFor(async () => {
-      const now = await game.cursor();
-      return now.row !== cursor.row || now.column !== cursor.column + String(a * b).length;
-    }, 'the answer taken');
-  }
-  throw new Error('more than ten tasks');
-};
-
-// Plays one game from the ready prompt into the hall of fame; the time shown.
-const playIntoHall = async (game, name) => {
-  await game.type('g');
-  const time = await answerAllTasks(game);
-  await game.waitForText('GIVE YOUR NAME OR INITIALS? ');
-  await game.type(name);
-  await game.press('Enter');
-  await game.waitForText('PRESS ENTER FOR THE HALL OF FAME');
-  await game.press('Enter');
-  await game.waitFor((rows) => rows[21].startsWith(ReadyPrompt) && rows.some((row) => row.includes('HALL OF FAME')),
-                     'the hall of fame and the ready prompt');
-  return time;
-};
-
-// The statistics file's 17-character number: sign, d.dddddddddd, E, exponent sign and two digits.
-const numberText = (value) => {
-  const [digits, exponent] = Math.abs(value).toExponential(10).split('e');
-  const power = Number(exponent);
-  return `${value < 0 ? '-' : ' '}${digits}E${power < 0 ? '-' : '+'}${String(Math.abs(power)).padStart(2, '0')}`;
-};
-
-const statisticsText = (entries, games) => {
-  const lines = ['<tablerun.sta>'];
-  for (const [name, time] of entries)
-    lines.push(name, numberText(time));
-  lines.push(numberText(games));
-  return lines.map((line) => `${line}\r\n`).join('');
-};
-
-const emptyPlaces = (count) => Array.from({length: count}, () => ['NO NAME', 1e10]);
-
 describe('the screen on the canvas', () => {
   it('draws a 40-column cell as the 80-column glyph doubled in width', async () => {
     const basehunt = await openGame(chromium.browser, server.address, 'basehunt');
@@ -320,15 +263,20 @@ describe('tablerun in the browser', () => {
     await game.close();
   });
 
-  it('saves the hall of fame as a hang-up does when the page is left during a run', async () => {
+  it('keeps the games of a page left during a run, saved by the next page as a hang-up saves them', async () => {
     const game = await openGame(chromium.browser, server.address, 'tablerun');
     await game.waitForText(ReadyPrompt);
     const time = await playIntoHall(game, 'CY');
     assert.equal((await game.storedFiles())['tablerun.sta'], undefined, 'the drill saves only at its end');
     await game.page.goto(`${server.address}/index.html`);
+    assert.equal((await game.storedFiles())['tablerun.sta'], undefined, 'a page that is gone saves nothing');
+    await game.page.goto(`${server.address}/test/tablerun.html`);
+    await game.start();
+    await game.waitForText('OBTAINED PREVIOUS STATISTICS FROM tablerun.sta');
     const stored = (await game.storedFiles())['tablerun.sta'];
     assert.ok(stored, 'tablerun.sta is stored');
     assert.equal(Buffer.from(stored).toString('latin1'), statisticsText([['CY', time], ...emptyPlaces(14)], 1));
+    assert.deepEqual(await game.pendingSaves(), {}, 'the pending save is done with');
     await game.close();
   });
 

@@ -7,7 +7,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include "drill_screen.h"
+#include "drill_directory.h"
 #include "platform/errors.h"
 #include "support/files.h"
 #include "tablerun/halloffame.h"
@@ -36,24 +36,12 @@ int EndOf(const std::function<void()>& step, std::string* report = nullptr)
     return end ? end->ExitCode : -1;
 }
 
-// Each test runs in a fresh current directory, as the drill looks for its file there.
-class StatisticsFile : public testing::Test {
+class StatisticsFile : public DrillDirectory {
 protected:
-    void SetUp() override
-    {
-        Previous = fs::current_path();
-        fs::current_path(Directory.Path);
-        StartDrillScreen();
-    }
-    void TearDown() override { fs::current_path(Previous); }
-
     static std::string Contents() { return ReadBytes(FileName); }
     static void Write(const std::string& bytes) { WriteBytes(FileName, bytes); }
     static RunStatistics Load() { return LoadStatistics(FileName); }
     static FileFault Save(RunStatistics& run) { return SaveStatistics(FileName, run); }
-
-    TemporaryDirectory Directory;
-    fs::path Previous;
 };
 
 void ExpectDefaults(const Statistics& s, int from = 0)
