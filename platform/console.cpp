@@ -160,6 +160,16 @@ void WriteLine(std::string_view text)
     WriteLineEnd();
 }
 
+void WriteInPlace(std::string_view text)
+{
+    if (!IsScreen)
+        return;
+    const int column = CursorColumn();
+    const int row = CursorRow();
+    WriteText(text);
+    MoveCursor(column, row);
+}
+
 void WriteInteger(long value, int width)
 {
     char text[32];

@@ -1,16 +1,19 @@
 // SPDX-License-Identifier: MIT
 #include "statistics.h"
 
+#include "platform/clock.h"
 #include "platform/console.h"
-#include "platform/number_text.h"
+#include "platform/files/number_text.h"
+#include "platform/files/textfile_save.h"
 #include "platform/program.h"
-#include "platform/textfile_save.h"
 #include "toolkit/startup.h"
 
 namespace {
 
 const char StatisticsHeader[] = "<tablerun.sta>";
 const char LineEnd[] = "\r\n";
+// A run being ended has no screen or keys left, and gives up another run's lock after this long.
+constexpr int EndingRunWaitsMs = 3000;
 
 // The number on the line the file stands on does not read, or the line is longer than any written.
 FileFault InvalidNumberIn(const TextFile& file)
@@ -58,10 +61,11 @@ Statistics Merged(Statistics onDisk, const RunStatistics& statistics)
     return onDisk;
 }
 
-// Said while another run keeps the file locked.
+// A wait at play: said on the screen while another run keeps the file locked, and ended by
+// Ctrl-C, a hang-up or a termination like any other wait.
 LockWait WaitSaidOnScreen(const std::string& fileName)
 {
-    return LockWait{"WAITING FOR " + fileName, false};
+    return LockWait{CheckBreak, WaitMilliseconds, WriteInPlace, "WAITING FOR " + fileName};
 }
 
 // What the file holds now, read under the lock runs share; a missing file holds nothing.
@@ -130,7 +134,7 @@ void SaveStatistics(const std::string& fileName, RunStatistics& statistics)
 
 std::string SaveQuietly(const std::string& fileName, RunStatistics& statistics)
 {
-    const SaveOutcome outcome = WriteStatistics(fileName, statistics, LockWait{{}, true});
+    const SaveOutcome outcome = WriteStatistics(fileName, statistics, LockWait{.GiveUpAfterMs = EndingRunWaitsMs});
     if (outcome.Denied)
         return "cannot save " + fileName + ": access denied";
     return outcome.Fault.WhatFailed;

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "drill_screen.h"
-#include "platform/number_text.h"
+#include "platform/files/number_text.h"
 #include "platform/pc_colors.h"
 #include "tablerun/halloffame.h"
 #include "toolkit/clock.h"

@@ -3,7 +3,7 @@
 
 #include <sys/stat.h>
 
-#include "platform/textfile.h"
+#include "platform/files/textfile.h"
 #include "support/files.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include <iterator>
 
 #include "platform/errors.h"
-#include "platform/textfile.h"
-#include "platform/textfile_save.h"
+#include "platform/files/textfile.h"
+#include "platform/files/textfile_save.h"
 #include "support/failing_writes.h"
 #include "support/files.h"
 

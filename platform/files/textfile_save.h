@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "errors.h"
-#include "lock_wait.h"
-#include "textfile.h"
+#include "platform/errors.h"
+#include "platform/files/lock_wait.h"
+#include "platform/files/textfile.h"
 
 // A file opened to be saved, locked against other runs' saves: what it holds now, and where
 // the save goes.

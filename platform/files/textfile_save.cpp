@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "textfile_save.h"
+#include "platform/files/textfile_save.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -13,8 +13,8 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
-#include "file_access.h"
-#include "write_all.h"
+#include "platform/files/file_access.h"
+#include "platform/write_all.h"
 
 namespace {
 

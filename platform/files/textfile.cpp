@@ -1,14 +1,13 @@
 // SPDX-License-Identifier: MIT
-#include "textfile.h"
+#include "platform/files/textfile.h"
 
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "console.h"
-#include "file_access.h"
-#include "number_text.h"
-#include "text.h"
+#include "platform/files/file_access.h"
+#include "platform/files/number_text.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -36,8 +35,8 @@ bool ReadMore(TextFile& file)
     file.Position = 0;
     char chunk[ReadChunk];
     for (;;) {
-        if (file.CanBeEnded)
-            CheckBreak();  // a hang-up or termination is acted on here too
+        if (file.Look != nullptr)
+            file.Look();  // a slow read can be ended like a wait
         const ssize_t got = read(file.Descriptor, chunk, sizeof chunk);
         if (got < 0 && errno == EINTR)
             continue;
@@ -147,7 +146,7 @@ TextFile OpenToRead(const std::string& name, const LockWait& wait)
             return file;
         }
         if (NameLeadsTo(name, file.Descriptor)) {
-            file.CanBeEnded = true;
+            file.Look = wait.Look;
             return file;
         }
         CloseFile(file);
