@@ -15,10 +15,12 @@ constexpr char EndOfFileMark = 26;
 constexpr char CarriageReturn = 13;
 constexpr char LineFeed = 10;
 constexpr std::size_t ReadChunk = 4096;
-// No writer makes a number text or a line this long; beyond it a file is taken as damaged, so
-// that memory and the time to start stay bounded whatever a file holds.
+// No writer makes a number text, a line or a run of blanks before a number this long; beyond it
+// a file is taken as damaged, so that memory and the time to start stay bounded whatever a file
+// holds (a hole in a sparse file reads as zero bytes, as many as it is long).
 constexpr std::size_t NumberTextLimit = 65536;
 constexpr std::size_t LineLimit = 65536;
+constexpr std::size_t BlanksBeforeNumberLimit = 65536;
 
 bool IsBlankOrControl(char c)
 {
@@ -181,8 +183,11 @@ std::string ReadFileLine(TextFile& file)
 
 std::optional<double> ReadFileNumber(TextFile& file)
 {
-    while (const std::optional<char> blank = PeekBlankOrControl(file))
+    for (std::size_t skipped = 0; const std::optional<char> blank = PeekBlankOrControl(file); ++skipped) {
+        if (skipped >= BlanksBeforeNumberLimit)
+            return std::nullopt;
         Pass(file, *blank);
+    }
     if (FileAtEnd(file))
         return 0.0;
     std::string text;

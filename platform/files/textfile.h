@@ -41,7 +41,8 @@ bool FileAtEnd(TextFile& file);
 // The line end is passed.
 std::string ReadFileLine(TextFile& file);
 // Skips codes of 32 or less, then reads a number text up to the next such code: its value,
-// 0 at the end of the file, none for a text that is no number (file.Line tells where it stands).
+// 0 at the end of the file, none for a text that is no number or for more blanks and control
+// codes before it than any file written holds (file.Line tells where it stands).
 std::optional<double> ReadFileNumber(TextFile& file);
 // Passes everything up to and including the next line end.
 void SkipRestOfLine(TextFile& file);

@@ -383,6 +383,7 @@ std::optional<SaveTarget> OpenToSave(const std::string& name, const LockWait& wa
         }
         if (NameLeadsTo(name, opened.Descriptor)) {
             target.Path = RealPath(name, opened.Descriptor);
+            target.Content.Look = wait.Look;  // a slow read of it can be ended too, giving the lock up
             return target;
         }
         CloseFile(target);

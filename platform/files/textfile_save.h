@@ -25,7 +25,7 @@ struct SaveTarget {
 // runs sharing it save one at a time. None when it can be neither opened for writing nor
 // created, is no regular file, or is reached through a symbolic link planted in a folder others
 // may write in. An ending run that gave up waiting for the lock gets the file closed, with the
-// content's Fault set.
+// content's Fault set. A read of the content makes the wait's look between chunks.
 std::optional<SaveTarget> OpenToSave(const std::string& name, const LockWait& wait);
 // Makes bytes the file's whole content. Where the result cannot be told from the old file
 // rewritten (same owner, group and mode, one link, a directory we may write in), a new file is
