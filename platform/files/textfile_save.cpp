@@ -190,10 +190,12 @@ struct AtomicAttempt {
     int Cause = 0;  // the errno of a write that failed; 0 where the attempt could not start
 };
 
-// Failures an in-place rewrite would meet as well: after one, the save stops there.
+// Failures an in-place rewrite would meet as well: after one, the save stops there. No space (or
+// quota) for a new copy is not among them: the old file's own room may hold the new content, and
+// the rewrite's reservation says so before anything is written.
 bool InPlaceWouldFailToo(int cause)
 {
-    static constexpr int Causes[] = {ENOSPC, EDQUOT, EFBIG, EIO};
+    static constexpr int Causes[] = {EFBIG, EIO};
     return std::find(std::begin(Causes), std::end(Causes), cause) != std::end(Causes);
 }
 

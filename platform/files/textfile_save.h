@@ -29,8 +29,8 @@ struct SaveTarget {
 std::optional<SaveTarget> OpenToSave(const std::string& name, const LockWait& wait);
 // Makes bytes the file's whole content. Where the result cannot be told from the old file
 // rewritten (same owner, group and mode, one link, a directory we may write in), a new file is
-// written beside it, flushed and renamed over it; otherwise the file itself is rewritten in one
-// write. A failure is returned and leaves the old content: a rewrite that fails part way puts
+// written beside it, flushed and renamed over it; otherwise, or where there is no space for a new
+// copy, the file itself is rewritten in one write, in the room reserved for it first. A failure is returned and leaves the old content: a rewrite that fails part way puts
 // the old bytes back first. A file too large for the process's size limit is a failure like any
 // other, whatever the process does with the signal that limit raises.
 FileFault ReplaceContent(SaveTarget& target, std::string_view bytes);

@@ -278,7 +278,8 @@ const WriteFailure WriteFailures[] = {
     {"in place, past the old content's end", true, 40, ENOSPC, false},
     {"in place, at the last byte", true, 79, EDQUOT, false},
     {"a new file, part way, with an I/O error", false, 30, EIO, false},
-    {"a new file, part way, with no space left", false, 30, ENOSPC, false},
+    {"a new file, part way, with no space left: then in place", false, 30, ENOSPC, true},
+    {"a new file, part way, over quota: then in place", false, 30, EDQUOT, true},
     {"a new file, part way, for a cause of its own", false, 30, EPERM, true},
 };
 
@@ -345,6 +346,20 @@ TEST_F(FullFileSystem, ASaveOnAFullDiskLeavesTheOldFileWhicheverWayItGoes)
         EXPECT_EQ(ReadBytes(In(name)), old);
     }
     EXPECT_EQ(EntriesIn(Directory.Path), 4u) << "no new file is left";
+}
+
+TEST_F(FullFileSystem, ASaveOnAFullDiskGoesInPlaceWhereTheOldFileHasRoomAndFailsCleanlyWhereNot)
+{
+    WriteBytes(In("roomy"), std::string(1000, 'o'));
+    WriteBytes(In("empty"), "");
+    const ino_t before = StatusOf(In("roomy")).st_ino;
+    Fill();
+    EXPECT_EQ(Save(In("roomy"), "new\r\n"), 0) << "no room for a new copy, but the old file's own is enough";
+    EXPECT_EQ(ReadBytes(In("roomy")), "new\r\n");
+    EXPECT_EQ(StatusOf(In("roomy")).st_ino, before) << "rewritten in place";
+    EXPECT_EQ(Save(In("empty"), "new\r\n"), DiskWriteError) << "no room anywhere";
+    EXPECT_EQ(ReadBytes(In("empty")), "");
+    EXPECT_EQ(EntriesIn(Directory.Path), 3u) << "no new file is left";
 }
 
 TEST_F(TextFileSaving, AProcessKilledWhileSavingLeavesOneWholeContentOrTheOther)
