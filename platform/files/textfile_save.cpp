@@ -44,10 +44,10 @@ struct Opened {
 
 // For reading and writing where we may: a file we may only write is still saved, from the run's
 // own table. The path is no link: one put there since it was looked at is not followed.
-Opened OpenForWriting(const std::string& path)
+Opened OpenForWriting(const std::string& path, bool mayCreate)
 {
     int descriptor = open(path.c_str(), O_RDWR | O_NOFOLLOW | OpenFlags);
-    if (descriptor < 0 && errno == ENOENT) {
+    if (descriptor < 0 && errno == ENOENT && mayCreate) {
         descriptor = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | OpenFlags, NewFileMode);
         return Opened{descriptor, descriptor >= 0};
     }
@@ -67,34 +67,40 @@ void ShareWithFolderGroup(int descriptor, const std::string& path)
         fchmod(descriptor, (file.st_mode & PermissionBits) | S_IRGRP | S_IWGRP);
 }
 
-// A sticky folder anyone may write in, like /tmp: others can plant names in it.
-bool IsSharedFolder(const struct stat& folder)
+// A folder others may write in, sticky or not (/tmp, a class folder): any name in it, a link or
+// a second name of another file among them, may have been put there by someone else.
+bool OthersMayWrite(const struct stat& folder)
 {
-    return (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
+    return (folder.st_mode & (S_IWGRP | S_IWOTH)) != 0;
 }
 
 struct Destination {
     std::string Path;
-    bool InSharedFolder = false;  // the name or a link on the way stands in one
+    bool InFolderOthersMayWrite = false;  // the name the links lead to stands in one
+    bool ThroughLinkOthersMayPut = false;  // a link followed on the way stands in one
 };
 
-// Where a name leads, its symbolic links followed one by one as Linux's protected_symlinks
-// follows them, whatever the system's setting: a link in a shared folder only when it belongs to
-// the player or to the folder's owner. None for a link not followed, or one link too many.
+// Where a name leads, its symbolic links followed one by one. In a folder others may write, a link
+// is followed only when it belongs to the player or to the folder's owner, as Linux's
+// protected_symlinks does in sticky world-writable folders, whatever the system's setting, and in
+// every other folder others may write (a class folder), where the system does not. None for a
+// link not followed, or one link too many.
 std::optional<Destination> TrustedDestination(const std::string& name)
 {
     constexpr int MostLinks = 40;  // as many as the system follows
-    Destination destination{name, false};
+    Destination destination{name};
     for (int links = 0; links <= MostLinks; ++links) {
         struct stat folder {};
         const std::string directory = DirectoryOf(destination.Path);
-        if (stat(directory.c_str(), &folder) == 0 && IsSharedFolder(folder))
-            destination.InSharedFolder = true;
+        destination.InFolderOthersMayWrite = stat(directory.c_str(), &folder) == 0 && OthersMayWrite(folder);
         struct stat link {};
         if (lstat(destination.Path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode))
             return destination;
-        if (IsSharedFolder(folder) && link.st_uid != geteuid() && link.st_uid != folder.st_uid)
-            return std::nullopt;
+        if (destination.InFolderOthersMayWrite) {
+            if (link.st_uid != geteuid() && link.st_uid != folder.st_uid)
+                return std::nullopt;
+            destination.ThroughLinkOthersMayPut = true;
+        }
         std::string target(PATH_MAX, '\0');
         const ssize_t length = readlink(destination.Path.c_str(), target.data(), target.size());
         if (length <= 0)
@@ -105,12 +111,15 @@ std::optional<Destination> TrustedDestination(const std::string& name)
     return std::nullopt;
 }
 
-// What protected_hardlinks and protected_regular guard: in a shared folder, a file with other
-// names or another owner may be someone else's.
-bool MayBeAnothers(int descriptor, bool inSharedFolder)
+// What protected_hardlinks and protected_regular guard, and more: in a folder others may write, a
+// file with other names or another owner may be someone else's, and so may whatever a link there
+// leads to, however trusted the link.
+bool MayBeAnothers(int descriptor, const Destination& destination)
 {
     struct stat status {};
-    return inSharedFolder && fstat(descriptor, &status) == 0 && (status.st_nlink > 1 || status.st_uid != geteuid());
+    return destination.ThroughLinkOthersMayPut ||
+           (destination.InFolderOthersMayWrite && fstat(descriptor, &status) == 0 &&
+            (status.st_nlink > 1 || status.st_uid != geteuid()));
 }
 
 // The file the name leads to, every symbolic link followed; empty when that cannot be told for sure.
@@ -364,7 +373,7 @@ std::optional<SaveTarget> OpenToSave(const std::string& name, const LockWait& wa
         const std::optional<Destination> destination = TrustedDestination(name);
         if (!destination)
             return std::nullopt;
-        const Opened opened = OpenForWriting(destination->Path);
+        const Opened opened = OpenForWriting(destination->Path, !destination->ThroughLinkOthersMayPut);
         if (opened.Descriptor < 0)
             return std::nullopt;
         SaveTarget target;
@@ -377,7 +386,7 @@ std::optional<SaveTarget> OpenToSave(const std::string& name, const LockWait& wa
         }
         if (target.Created)
             ShareWithFolderGroup(opened.Descriptor, destination->Path);
-        target.MayBeAnothers = MayBeAnothers(opened.Descriptor, destination->InSharedFolder);
+        target.MayBeAnothers = MayBeAnothers(opened.Descriptor, *destination);
         if (!LockWhole(opened.Descriptor, LockKind::Exclusive, wait)) {
             CloseFile(target);
             target.Content.Fault = LockNotGot(name);

@@ -17,14 +17,15 @@ struct SaveTarget {
     std::string Path;         // where the name leads, links followed; empty when that cannot be told
     bool Created = false;     // it was not there before
     // In a folder others may plant files in, and maybe not the player's to write (several links,
-    // another owner): written only where it already holds what this program writes.
+    // another owner, reached through a link): written only where it already holds what this
+    // program writes.
     bool MayBeAnothers = false;
 };
 
 // Opens the file the name leads to for a save, creating it when absent, and locks it, so that
 // runs sharing it save one at a time. None when it can be neither opened for writing nor
 // created, is no regular file, or is reached through a symbolic link planted in a folder others
-// may write in. An ending run that gave up waiting for the lock gets the file closed, with the
+// may write in; nor is one created where a link in such a folder leads. An ending run that gave up waiting for the lock gets the file closed, with the
 // content's Fault set. A read of the content makes the wait's look between chunks.
 std::optional<SaveTarget> OpenToSave(const std::string& name, const LockWait& wait);
 // Makes bytes the file's whole content. Where the result cannot be told from the old file

@@ -103,10 +103,11 @@ const Arrangement Arrangements[] = {
          fs::create_symlink(d / "shared/hall", d / "saved");
      },
      "shared/hall", false},
-    {"a link that leads nowhere yet makes the file it names",
+    {"a link that leads nowhere yet, in a folder only its owner may write, makes the file it names",
      [](const fs::path& d) {
          fs::create_directory(d / "shared");
          fs::create_symlink("shared/hall", d / "saved");
+         chmod(d.c_str(), 0755);
      },
      "shared/hall", false},
     {"a hard link keeps both names on one file",
@@ -174,6 +175,86 @@ TEST_F(TextFileSaving, ASaveClearsTheLeftoversOfKilledSavesAndNothingElse)
             EXPECT_EQ(ReadBytes(directory.Path / name), "not ours") << name;
         EXPECT_TRUE(fs::is_directory(directory.Path / "saved.saving-dir123")) << "only regular files are removed";
     }
+}
+
+// A folder's set-up for the link and ownership rules, as the player (root) finds it.
+struct Plant {
+    const char* Name;
+    std::function<void(const fs::path& folder, const fs::path& elsewhere)> Make;  // puts "planted" in folder
+    bool Opened;         // the save may open it (to write, or to write only over a hall of fame)
+    bool MayBeAnothers;  // then written only where it already holds what this program writes
+};
+
+const uid_t AnotherUser = 4321;
+
+const Plant Plants[] = {
+    {"the player's own file",
+     [](const fs::path& f, const fs::path&) { WriteBytes(f / "planted", "old"); }, true, false},
+    {"another user's file",
+     [](const fs::path& f, const fs::path&) {
+         WriteBytes(f / "planted", "old");
+         chown((f / "planted").c_str(), AnotherUser, AnotherUser);
+     },
+     true, true},
+    {"a second name of a file elsewhere",
+     [](const fs::path& f, const fs::path& e) { fs::create_hard_link(e / "own", f / "planted"); }, true, true},
+    {"another user's link to a file elsewhere",
+     [](const fs::path& f, const fs::path& e) {
+         fs::create_symlink(e / "own", f / "planted");
+         lchown((f / "planted").c_str(), AnotherUser, AnotherUser);
+     },
+     false, false},
+    {"another user's link to nothing yet",
+     [](const fs::path& f, const fs::path& e) {
+         fs::create_symlink(e / "made", f / "planted");
+         lchown((f / "planted").c_str(), AnotherUser, AnotherUser);
+     },
+     false, false},
+    {"the player's own link to a file elsewhere",
+     [](const fs::path& f, const fs::path& e) { fs::create_symlink(e / "own", f / "planted"); }, true, true},
+    {"the player's own link to nothing yet",
+     [](const fs::path& f, const fs::path& e) { fs::create_symlink(e / "made", f / "planted"); }, false, false},
+};
+
+TEST_F(TextFileSaving, InAFolderOthersMayWriteOnlyTrustedLinksAreFollowedAndNoneMakesAFile)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to give files and links to another user";
+    for (const mode_t folderBits : {02775, 0777, 01777}) {
+        for (const Plant& plant : Plants) {
+            SCOPED_TRACE(std::string(plant.Name) + ", folder " + std::to_string(folderBits));
+            TemporaryDirectory base;
+            const fs::path folder = base.Path / "folder";
+            const fs::path elsewhere = base.Path / "elsewhere";
+            fs::create_directory(folder);
+            fs::create_directory(elsewhere);
+            chmod(elsewhere.c_str(), 0755);
+            WriteBytes(elsewhere / "own", "own");
+            plant.Make(folder, elsewhere);
+            chmod(folder.c_str(), folderBits);
+            std::optional<SaveTarget> target = OpenToSave(folder / "planted", {});
+            EXPECT_EQ(target.has_value(), plant.Opened);
+            if (target) {
+                EXPECT_EQ(target->MayBeAnothers, plant.MayBeAnothers);
+                CloseFile(*target);
+            }
+            EXPECT_EQ(ReadBytes(elsewhere / "own"), "own");
+            EXPECT_FALSE(fs::exists(elsewhere / "made")) << "nothing made where a link leads";
+        }
+    }
+}
+
+TEST_F(TextFileSaving, InAFolderOnlyItsOwnerMayWriteEveryLinkIsFollowed)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to give a link to another user";
+    fs::create_directory(In("elsewhere"));
+    fs::create_symlink(In("elsewhere/made"), In("linked"));
+    lchown(In("linked").c_str(), AnotherUser, AnotherUser);
+    chmod(Directory.Path.c_str(), 0755);
+    ASSERT_EQ(Save(In("linked"), "made\r\n"), 0);
+    EXPECT_EQ(ReadBytes(In("elsewhere/made")), "made\r\n");
+    EXPECT_TRUE(fs::is_symlink(In("linked")));
 }
 
 // A save in a child process whose files may not grow past limit bytes; its fault's number.
