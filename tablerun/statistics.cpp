@@ -142,23 +142,27 @@ std::string SaveQuietly(const std::string& fileName, RunStatistics& statistics)
 
 SaveOutcome WriteStatistics(const std::string& fileName, RunStatistics& statistics, const LockWait& wait)
 {
-    std::optional<SaveTarget> target = OpenToSave(fileName, wait);
-    if (!target)
-        return SaveOutcome{true, {}};
-    if (target->Content.Fault.ErrorNumber != 0)
-        return SaveOutcome{false, target->Content.Fault};
-    const StatisticsRead onDisk = ReadStatistics(target->Content);
-    // A planted link or someone else's file is written only when it is a hall of fame already.
-    if (target->MayBeAnothers && !onDisk.Read) {
+    for (;;) {
+        std::optional<SaveTarget> target = OpenToSave(fileName, wait);
+        if (!target)
+            return SaveOutcome{true, {}};
+        if (target->Content.Fault.ErrorNumber != 0)
+            return SaveOutcome{false, target->Content.Fault};
+        const StatisticsRead onDisk = ReadStatistics(target->Content);
+        // A planted link or someone else's file is written only when it is a hall of fame already.
+        if (target->MayBeAnothers && !onDisk.Read) {
+            CloseFile(*target);
+            return SaveOutcome{true, {}};
+        }
+        const Statistics written = StatisticsToWrite(onDisk, statistics);
+        const Replaced replaced = ReplaceContent(*target, StatisticsText(written));
         CloseFile(*target);
-        return SaveOutcome{true, {}};
+        if (replaced.AnotherRunMadeItFirst)
+            continue;  // the first file is another run's: this save merges with it
+        if (replaced.Fault.ErrorNumber == 0)
+            statistics = RunStatistics{written, written, {}, 0};
+        return SaveOutcome{false, replaced.Fault};
     }
-    const Statistics written = StatisticsToWrite(onDisk, statistics);
-    const FileFault fault = ReplaceContent(*target, StatisticsText(written));
-    CloseFile(*target);
-    if (fault.ErrorNumber == 0)
-        statistics = RunStatistics{written, written, {}, 0};
-    return SaveOutcome{false, fault};
 }
 
 Statistics StatisticsToWrite(const StatisticsRead& onDisk, const RunStatistics& statistics)

@@ -37,23 +37,15 @@ std::string BaseNameOf(const std::string& path)
     return path.substr(path.rfind('/') + 1);
 }
 
-struct Opened {
-    int Descriptor = -1;
-    bool Created = false;
-};
-
 // For reading and writing where we may: a file we may only write is still saved, from the run's
-// own table. The path is no link: one put there since it was looked at is not followed.
-Opened OpenForWriting(const std::string& path, bool mayCreate)
+// own table. The path is no link: one put there since it was looked at is not followed. -1, with
+// errno, when it cannot be opened (ENOENT: there is none yet).
+int OpenForWriting(const std::string& path)
 {
-    int descriptor = open(path.c_str(), O_RDWR | O_NOFOLLOW | OpenFlags);
-    if (descriptor < 0 && errno == ENOENT && mayCreate) {
-        descriptor = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | OpenFlags, NewFileMode);
-        return Opened{descriptor, descriptor >= 0};
-    }
+    const int descriptor = open(path.c_str(), O_RDWR | O_NOFOLLOW | OpenFlags);
     if (descriptor < 0 && errno == EACCES)
-        descriptor = open(path.c_str(), O_WRONLY | O_NOFOLLOW | OpenFlags);
-    return Opened{descriptor, false};
+        return open(path.c_str(), O_WRONLY | O_NOFOLLOW | OpenFlags);
+    return descriptor;
 }
 
 // A new file in a setgid folder that its group may write in is the group's to share, as in a
@@ -159,8 +151,17 @@ bool IsLeftoverName(std::string_view name, const std::string& prefix)
     return name.size() == prefix.size() + LeftoverRandomPart && name.substr(0, prefix.size()) == prefix;
 }
 
-// New files of saves killed before their rename. Only a run that holds the lock makes one,
-// so to a run that holds it any there are leftovers.
+// A new file beside the one the path names, under a leftover's name until it is renamed or
+// linked: -1, with errno, when none can be made.
+int MakeNamedNewFile(const std::string& path, std::string& temporary)
+{
+    temporary = DirectoryOf(path) + "/" + BaseNameOf(path) + LeftoverMark + std::string(LeftoverRandomPart, 'X');
+    return mkostemp(temporary.data(), O_CLOEXEC);
+}
+
+// New files of saves killed before their rename. Only a run that holds the lock of the file, or
+// makes the first one, makes one; to a run that holds the lock any there are leftovers (a first
+// save's new file, cleared before it is named, is made again on its next try).
 void RemoveLeftovers(const std::string& path)
 {
     const std::string directory = DirectoryOf(path);
@@ -227,10 +228,8 @@ AtomicAttempt ReplaceAtomically(const SaveTarget& target, std::string_view bytes
     struct stat old {};
     if (target.Path.empty() || fstat(existing, &old) != 0 || old.st_nlink != 1 || HasExtendedAttributes(existing))
         return {};
-    const std::string directory = DirectoryOf(target.Path);
-    const std::string prefix = BaseNameOf(target.Path) + LeftoverMark;
-    std::string temporary = directory + "/" + prefix + std::string(LeftoverRandomPart, 'X');
-    const int descriptor = mkostemp(temporary.data(), O_CLOEXEC);
+    std::string temporary;
+    const int descriptor = MakeNamedNewFile(target.Path, temporary);
     if (descriptor < 0)
         return {};
     OfferOwnership(descriptor, old);
@@ -241,7 +240,7 @@ AtomicAttempt ReplaceAtomically(const SaveTarget& target, std::string_view bytes
     }
     int cause = FillNewFile(descriptor, bytes);
     if (cause == 0 && rename(temporary.c_str(), target.Path.c_str()) == 0) {
-        SyncDirectory(directory);
+        SyncDirectory(DirectoryOf(target.Path));
         return AtomicAttempt{true, 0};
     }
     if (cause == 0)
@@ -357,12 +356,109 @@ FileFault Replace(const SaveTarget& target, std::string_view bytes)
     if (atomic.Replaced)
         return {};
     errno = atomic.Cause;
-    const FileFault fault = InPlaceWouldFailToo(atomic.Cause) ? FaultOf("write", target.Content.Name, false)
-                                                              : RewriteInPlace(target, bytes);
-    // A file this save made, and could not fill, is not left behind empty or cut short.
-    if (fault.ErrorNumber != 0 && target.Created && !target.Path.empty())
-        unlink(target.Path.c_str());
-    return fault;
+    if (InPlaceWouldFailToo(atomic.Cause))
+        return FaultOf("write", target.Content.Name, false);
+    return RewriteInPlace(target, bytes);
+}
+
+// Whether a file without a name can be given one through /proc (linkat of /proc/self/fd/N).
+bool NamelessFilesCanBeNamed()
+{
+    return access("/proc/self/fd", X_OK) == 0;
+}
+
+// Where O_TMPFILE itself is not to be had; any other failure says the folder takes no new file.
+bool NoNamelessFilesHere(int error)
+{
+    static constexpr int Errors[] = {EOPNOTSUPP, EISDIR, EINVAL};
+    return std::find(std::begin(Errors), std::end(Errors), error) != std::end(Errors);
+}
+
+mode_t NewFileBits()
+{
+    const mode_t mask = umask(0);
+    umask(mask);
+    return NewFileMode & ~mask;
+}
+
+// The new file of a first save, in the folder the path names: without a name where the file
+// system can make one so, else under a leftover's name. It has the bits a file created there gets,
+// and is locked, so that the run that names it holds it until the save is done. False when no
+// file can be made there.
+bool MakeFirstFile(SaveTarget& target)
+{
+    const bool nameless = NamelessFilesCanBeNamed();
+    int descriptor = -1;
+    if (nameless)
+        descriptor = open(DirectoryOf(target.Path).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, NewFileMode);
+    if (descriptor < 0 && (!nameless || NoNamelessFilesHere(errno))) {
+        std::string temporary;
+        descriptor = MakeNamedNewFile(target.Path, temporary);
+        if (descriptor >= 0) {
+            target.FirstFileName = temporary;
+            fchmod(descriptor, NewFileBits());
+        }
+    }
+    if (descriptor < 0)
+        return false;
+    ShareWithFolderGroup(descriptor, target.Path);
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    fcntl(descriptor, F_SETLK, &lock);  // no other run knows the file yet
+    target.FirstFile = descriptor;
+    return true;
+}
+
+// Gives the first file the target's name, only while nothing has it: 0, or the errno of the failure.
+int NameFirstFile(SaveTarget& target)
+{
+    if (target.FirstFileName.empty()) {
+        const std::string self = "/proc/self/fd/" + std::to_string(target.FirstFile);
+        return linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target.Path.c_str(), AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
+    }
+    if (link(target.FirstFileName.c_str(), target.Path.c_str()) == 0) {
+        unlink(target.FirstFileName.c_str());
+        target.FirstFileName.clear();
+        return 0;
+    }
+    static constexpr int NoLinksHere[] = {EPERM, EMLINK, EOPNOTSUPP, ENOSYS};
+    if (std::find(std::begin(NoLinksHere), std::end(NoLinksHere), errno) == std::end(NoLinksHere))
+        return errno;
+    // A file system without hard links (FAT, a browser's): renamed, only while the name is free
+    // where the system can say so.
+#ifdef RENAME_NOREPLACE
+    const int renamed = renameat2(AT_FDCWD, target.FirstFileName.c_str(), AT_FDCWD, target.Path.c_str(), RENAME_NOREPLACE);
+    if (renamed != 0 && errno != EINVAL && errno != ENOSYS)
+        return errno;
+    if (renamed == 0) {
+        target.FirstFileName.clear();
+        return 0;
+    }
+#endif
+    if (rename(target.FirstFileName.c_str(), target.Path.c_str()) != 0)
+        return errno;
+    target.FirstFileName.clear();
+    return 0;
+}
+
+// The first file under the name is born whole: written and flushed before it has the name, and
+// given it only while no other run's file has it.
+Replaced MakeFirst(SaveTarget& target, std::string_view bytes)
+{
+    if (!WriteAllFromStart(target.FirstFile, bytes) || fsync(target.FirstFile) != 0)
+        return Replaced{FaultOf("write", target.Content.Name, false)};
+    const int named = NameFirstFile(target);
+    // Another run made the file first, or (having made it) cleared this one's named new file.
+    if (named == EEXIST || (named == ENOENT && !target.FirstFileName.empty()))
+        return Replaced{{}, true};
+    if (named != 0) {
+        errno = named;
+        return Replaced{FaultOf("write", target.Content.Name, false)};
+    }
+    RemoveLeftovers(target.Path);
+    SyncDirectory(DirectoryOf(target.Path));
+    return {};
 }
 
 }  // namespace
@@ -373,27 +469,32 @@ std::optional<SaveTarget> OpenToSave(const std::string& name, const LockWait& wa
         const std::optional<Destination> destination = TrustedDestination(name);
         if (!destination)
             return std::nullopt;
-        const Opened opened = OpenForWriting(destination->Path, !destination->ThroughLinkOthersMayPut);
-        if (opened.Descriptor < 0)
-            return std::nullopt;
         SaveTarget target;
+        target.Content = TextInMemory({});
         target.Content.Name = name;
-        target.Content.Descriptor = opened.Descriptor;
-        target.Created = opened.Created;
-        if (!IsRegularFile(opened.Descriptor)) {
+        const int descriptor = OpenForWriting(destination->Path);
+        if (descriptor < 0 && errno == ENOENT) {
+            // None yet. Made new, but never where a link others may have put there leads.
+            target.Path = destination->Path;
+            if (destination->ThroughLinkOthersMayPut || !MakeFirstFile(target))
+                return std::nullopt;
+            return target;
+        }
+        if (descriptor < 0)
+            return std::nullopt;
+        target.Content.Descriptor = descriptor;
+        if (!IsRegularFile(descriptor)) {
             CloseFile(target);
             return std::nullopt;
         }
-        if (target.Created)
-            ShareWithFolderGroup(opened.Descriptor, destination->Path);
-        target.MayBeAnothers = MayBeAnothers(opened.Descriptor, *destination);
-        if (!LockWhole(opened.Descriptor, LockKind::Exclusive, wait)) {
+        target.MayBeAnothers = MayBeAnothers(descriptor, *destination);
+        if (!LockWhole(descriptor, LockKind::Exclusive, wait)) {
             CloseFile(target);
             target.Content.Fault = LockNotGot(name);
             return target;
         }
-        if (NameLeadsTo(name, opened.Descriptor)) {
-            target.Path = RealPath(name, opened.Descriptor);
+        if (NameLeadsTo(name, descriptor)) {
+            target.Path = RealPath(name, descriptor);
             target.Content.Look = wait.Look;  // a slow read of it can be ended too, giving the lock up
             return target;
         }
@@ -401,15 +502,21 @@ std::optional<SaveTarget> OpenToSave(const std::string& name, const LockWait& wa
     }
 }
 
-FileFault ReplaceContent(SaveTarget& target, std::string_view bytes)
+Replaced ReplaceContent(SaveTarget& target, std::string_view bytes)
 {
     const HeldFileSizeSignal held = HoldFileSizeSignal();
-    const FileFault fault = Replace(target, bytes);
+    const Replaced replaced = target.FirstFile >= 0 ? MakeFirst(target, bytes) : Replaced{Replace(target, bytes)};
     ReleaseFileSizeSignal(held);
-    return fault;
+    return replaced;
 }
 
 void CloseFile(SaveTarget& target)
 {
     CloseFile(target.Content);
+    if (target.FirstFile >= 0)
+        close(target.FirstFile);
+    target.FirstFile = -1;
+    if (!target.FirstFileName.empty())
+        unlink(target.FirstFileName.c_str());
+    target.FirstFileName.clear();
 }

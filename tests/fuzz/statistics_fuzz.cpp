@@ -52,7 +52,7 @@ void FailedRewriteKeepsTheOld(const std::string& old, const std::string& replace
     FileFault fault;
     {
         const WritesFailingOnce failingWrites(failing);
-        fault = ReplaceContent(*file, replacement);
+        fault = ReplaceContent(*file, replacement).Fault;
     }
     CloseFile(*file);
     if (fault.ErrorNumber == 0 || ReadBytes(path) != old)

@@ -30,7 +30,7 @@ int Save(const std::string& name, const std::string& bytes, std::string* held = 
         return -1;
     if (held != nullptr)
         *held = ReadFileLine(file->Content);
-    const FileFault fault = ReplaceContent(*file, bytes);
+    const FileFault fault = ReplaceContent(*file, bytes).Fault;
     CloseFile(*file);
     return fault.ErrorNumber;
 }
@@ -175,6 +175,35 @@ TEST_F(TextFileSaving, ASaveClearsTheLeftoversOfKilledSavesAndNothingElse)
             EXPECT_EQ(ReadBytes(directory.Path / name), "not ours") << name;
         EXPECT_TRUE(fs::is_directory(directory.Path / "saved.saving-dir123")) << "only regular files are removed";
     }
+}
+
+TEST_F(TextFileSaving, AFirstFileHasItsNameOnlyOnceWholeAndOnlyWhileNoOtherRunsHasIt)
+{
+    std::optional<SaveTarget> unsaved = OpenToSave(In("new"), {});
+    ASSERT_TRUE(unsaved);
+    EXPECT_FALSE(fs::exists(In("new"))) << "nothing named before the save";
+    CloseFile(*unsaved);
+    EXPECT_EQ(EntriesIn(Directory.Path), 0u) << "a first save that never wrote leaves nothing";
+
+    // Two runs find no file; the one that names its file first has it, the other writes nothing.
+    std::optional<SaveTarget> first = OpenToSave(In("new"), {});
+    std::optional<SaveTarget> second = OpenToSave(In("new"), {});
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(ReadFileLine(second->Content), "") << "there was nothing to read";
+    const Replaced won = ReplaceContent(*first, "first\r\n");
+    EXPECT_EQ(won.Fault.ErrorNumber, 0);
+    EXPECT_FALSE(won.AnotherRunMadeItFirst);
+    const Replaced lost = ReplaceContent(*second, "second\r\n");
+    EXPECT_EQ(lost.Fault.ErrorNumber, 0);
+    EXPECT_TRUE(lost.AnotherRunMadeItFirst);
+    CloseFile(*first);
+    CloseFile(*second);
+    EXPECT_EQ(ReadBytes(In("new")), "first\r\n");
+    EXPECT_EQ(EntriesIn(Directory.Path), 1u) << "no new file left behind";
+
+    // The one that lost opens again, finds the file, and saves over it.
+    EXPECT_EQ(Save(In("new"), "merged\r\n"), 0);
+    EXPECT_EQ(ReadBytes(In("new")), "merged\r\n");
 }
 
 // A folder's set-up for the link and ownership rules, as the player (root) finds it.
@@ -521,7 +550,7 @@ TEST_F(TextFileSaving, ASaveThatWaitedForTheLockReadsWhatTheSaveBeforeItWrote)
         usleep(1000);
     ASSERT_TRUE(ProcessHasOpen(later, In("shared")));
     // The earlier save puts a new file in place of the one the later save is waiting on.
-    ASSERT_EQ(ReplaceContent(*earlier, "second\r\n").ErrorNumber, 0);
+    ASSERT_EQ(ReplaceContent(*earlier, "second\r\n").Fault.ErrorNumber, 0);
     CloseFile(*earlier);
     char held[16] = {};
     const ssize_t got = read(fds[0], held, sizeof held);
