@@ -160,6 +160,28 @@ void WriteLine(std::string_view text)
     WriteLineEnd();
 }
 
+void WriteGlyphs(std::string_view text)
+{
+    if (!IsScreen) {
+        WriteText(text);
+        return;
+    }
+    for (char c : text) {
+        CheckBreak();
+        ModelWriteGlyph(Screen, static_cast<unsigned char>(c));
+    }
+}
+
+void WriteInPlace(std::string_view text)
+{
+    if (!IsScreen)
+        return;
+    const int column = CursorColumn();
+    const int row = CursorRow();
+    WriteText(text);
+    MoveCursor(column, row);
+}
+
 void WriteInteger(long value, int width)
 {
     char text[32];

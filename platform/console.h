@@ -33,6 +33,12 @@ void WriteChar(unsigned char code);
 void WriteText(std::string_view text);
 void WriteLineEnd();  // CR LF
 void WriteLine(std::string_view text);
+// Text that came from a file: every byte shown as its glyph, control codes too, so that none
+// rings the bell or moves the cursor (on plain standard output, written as WriteText writes).
+void WriteGlyphs(std::string_view text);
+// Written where the cursor stands, which stays there for the next message; nothing on plain
+// standard output, which cannot take it back.
+void WriteInPlace(std::string_view text);
 // A whole number right-aligned in a field; wider numbers are written in full.
 void WriteInteger(long value, int width);
 // A value in fixed-point notation, rounded half up, right-aligned in a field.

@@ -116,6 +116,11 @@ void ModelWrite(ScreenModel& screen, unsigned char code)
     }
 }
 
+void ModelWriteGlyph(ScreenModel& screen, unsigned char code)
+{
+    ShowGlyph(screen, code);
+}
+
 void ModelPut(ScreenModel& screen, int column, int row, unsigned char code)
 {
     const TextRegion& r = screen.Region;

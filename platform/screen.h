@@ -60,5 +60,7 @@ void ModelDeleteLine(ScreenModel& screen);
 // Write one byte at the cursor. 8, 10 and 13 move the cursor; 7 is the caller's
 // (the bell) and leaves the model alone; every other byte is shown as its glyph.
 void ModelWrite(ScreenModel& screen, unsigned char code);
+// Show any byte, a control code too, as its glyph at the cursor, which advances as after any glyph.
+void ModelWriteGlyph(ScreenModel& screen, unsigned char code);
 // Put a cell's code at a region-relative position in the current colours, cursor unmoved.
 void ModelPut(ScreenModel& screen, int column, int row, unsigned char code);

@@ -36,7 +36,7 @@ void ShowEntry(const HallEntry& entry, bool highlighted)
 {
     if (highlighted)
         HighlightColors();
-    WriteText(entry.Name);
+    WriteGlyphs(entry.Name);  // a name from the file may hold any byte, the bell's among them
     if (entry.Name.size() < NameField)
         WriteText(std::string(NameField - entry.Name.size(), ' '));
     WriteFixed(entry.Time, TimeField, 2);

@@ -5,8 +5,8 @@
 #include <climits>
 #include <cmath>
 
-#include "platform/number_text.h"
-#include "platform/textfile.h"
+#include "platform/files/number_text.h"
+#include "platform/files/textfile.h"
 
 namespace {
 

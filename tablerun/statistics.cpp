@@ -1,16 +1,19 @@
 // SPDX-License-Identifier: MIT
 #include "statistics.h"
 
+#include "platform/clock.h"
 #include "platform/console.h"
-#include "platform/number_text.h"
+#include "platform/files/number_text.h"
+#include "platform/files/textfile_save.h"
 #include "platform/program.h"
-#include "platform/textfile_save.h"
 #include "toolkit/startup.h"
 
 namespace {
 
 const char StatisticsHeader[] = "<tablerun.sta>";
 const char LineEnd[] = "\r\n";
+// A run being ended has no screen or keys left, and gives up another run's lock after this long.
+constexpr int EndingRunWaitsMs = 3000;
 
 // The number on the line the file stands on does not read, or the line is longer than any written.
 FileFault InvalidNumberIn(const TextFile& file)
@@ -75,7 +78,7 @@ StatisticsRead ReadStatisticsFile(const std::string& fileName)
 
 LockWait WaitSaidOnScreen(const std::string& fileName)
 {
-    return LockWait{"WAITING FOR " + fileName, false};
+    return LockWait{CheckBreak, WaitMilliseconds, WriteInPlace, "WAITING FOR " + fileName};
 }
 
 RunStatistics LoadStatistics(const std::string& fileName)
@@ -132,30 +135,34 @@ FileFault SaveStatistics(const std::string& fileName, RunStatistics& statistics)
 
 std::string SaveQuietly(const std::string& fileName, RunStatistics& statistics)
 {
-    return WriteStatistics(fileName, statistics, LockWait{{}, true}).Fault.WhatFailed;
+    return WriteStatistics(fileName, statistics, LockWait{.GiveUpAfterMs = EndingRunWaitsMs}).Fault.WhatFailed;
 }
 
 SaveOutcome WriteStatistics(const std::string& fileName, RunStatistics& statistics, const LockWait& wait)
 {
-    SaveOpening opening = OpenToSave(fileName, wait);
-    std::optional<SaveTarget>& target = opening.Target;
-    if (!target)
-        return SaveOutcome{true, Denied(fileName, opening.DeniedBecause)};
-    if (target->Content.Fault.ErrorNumber != 0)
-        return SaveOutcome{false, target->Content.Fault};
-    const StatisticsRead onDisk = ReadStatistics(target->Content);
-    // A planted link or someone else's file is written only when it is a hall of fame already.
-    if (target->MayBeAnothers && !onDisk.Read) {
+    for (;;) {
+        SaveOpening opening = OpenToSave(fileName, wait);
+        std::optional<SaveTarget>& target = opening.Target;
+        if (!target)
+            return SaveOutcome{true, Denied(fileName, opening.DeniedBecause)};
+        if (target->Content.Fault.ErrorNumber != 0)
+            return SaveOutcome{false, target->Content.Fault};
+        const StatisticsRead onDisk = ReadStatistics(target->Content);
+        // A planted link or someone else's file is written only when it is a hall of fame already.
+        if (target->MayBeAnothers && !onDisk.Read) {
+            CloseFile(*target);
+            return SaveOutcome{true, Denied(fileName, "it may be another's file (another owner, or other names) and holds no hall of fame")};
+        }
+        const Statistics written = StatisticsToWrite(onDisk, statistics);
+        const Replaced replaced = ReplaceContent(*target, StatisticsText(written));
         CloseFile(*target);
-        return SaveOutcome{true, Denied(fileName, "it may be another's file (another owner, or other names) and holds no hall of fame")};
+        if (replaced.AnotherRunMadeItFirst)
+            continue;  // the first file is another run's: this save merges with it
+        if (replaced.Fault.ErrorNumber != 0)
+            return SaveOutcome{false, NotSaved(replaced.Fault.ErrorNumber, replaced.Fault.WhatFailed)};
+        statistics = RunStatistics{written, written, {}, 0};
+        return SaveOutcome{};
     }
-    const Statistics written = StatisticsToWrite(onDisk, statistics);
-    const FileFault fault = ReplaceContent(*target, StatisticsText(written));
-    CloseFile(*target);
-    if (fault.ErrorNumber != 0)
-        return SaveOutcome{false, NotSaved(fault.ErrorNumber, fault.WhatFailed)};
-    statistics = RunStatistics{written, written, {}, 0};
-    return SaveOutcome{};
 }
 
 Statistics Merged(Statistics onDisk, const RunStatistics& statistics)

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "halloffame.h"
-#include "platform/textfile.h"
+#include "platform/files/textfile.h"
 
 struct Statistics {
     HallTable Hall;

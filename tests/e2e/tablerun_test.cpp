@@ -273,4 +273,16 @@ TEST_F(DrillFiles, ControlAndHighBytesInNamesAreShownAsGlyphs)
     EXPECT_EQ(Row(run.Session, 20), "GAME PLAYED 4 TIMES");
 }
 
+TEST_F(DrillFiles, ABellOrABackspaceInAStoredNameIsAGlyphAndItsTimeStaysInItsColumn)
+{
+    WriteStatistics(std::string("<tablerun.sta>\r\n") + "RING\aRING\r\n99.5\r\nBACK\bSPACE\r\n99.75\r\n" +
+                    " 3.0000000000E+00\r\n");
+    SessionScope run(Start(Options()));
+    ASSERT_TRUE(WaitForText(run.Session, 4, ReadyPrompt)) << ScreenText(run.Session);
+    ASSERT_TRUE(PlayGame(run.Session, "ZZ")) << ScreenText(run.Session);
+    EXPECT_EQ(Row(run.Session, 5), " 2 RING•RING" + std::string(18, ' ') + "99.50");
+    EXPECT_EQ(Row(run.Session, 6), " 3 BACK◘SPACE" + std::string(17, ' ') + "99.75");
+    EXPECT_EQ(BellCount(run.Session), 0) << "the name rang no bell";
+}
+
 }  // namespace

@@ -11,9 +11,9 @@
 #include <unistd.h>
 
 #include "platform/errors.h"
-#include "platform/number_text.h"
-#include "platform/textfile.h"
-#include "platform/textfile_save.h"
+#include "platform/files/number_text.h"
+#include "platform/files/textfile.h"
+#include "platform/files/textfile_save.h"
 #include "support/failing_writes.h"
 #include "support/files.h"
 #include "tablerun/statistics.h"
@@ -52,7 +52,7 @@ void FailedRewriteKeepsTheOld(const std::string& old, const std::string& replace
     FileFault fault;
     {
         const WritesFailingOnce failingWrites(failing);
-        fault = ReplaceContent(*file, replacement);
+        fault = ReplaceContent(*file, replacement).Fault;
     }
     CloseFile(*file);
     if (fault.ErrorNumber == 0 || ReadBytes(path) != old)

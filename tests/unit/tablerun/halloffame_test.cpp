@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "drill_screen.h"
-#include "platform/number_text.h"
+#include "platform/files/number_text.h"
 #include "platform/pc_colors.h"
 #include "tablerun/halloffame.h"
 #include "toolkit/clock.h"
@@ -43,6 +43,13 @@ std::vector<int> HighlightedRows()
     return rows;
 }
 
+// A time as the table shows it: two decimals, right-aligned in ten columns.
+std::string FixedWidth(double time)
+{
+    const std::string text = FixedText(time, 2);
+    return std::string(10 - text.size(), ' ') + text;
+}
+
 std::optional<HallEntry> Play(HallTable& hall, double time, double gamesPlayed = 1)
 {
     std::vector<HallEntry> toSave;
@@ -74,6 +81,25 @@ TEST(HallOfFame, TheFirstGameOfAFreshTableTakesPlaceOneInBlackOnGreen)
     for (int column = 4; column <= 35; ++column)
         EXPECT_TRUE(IsColored(column, EntryRow(1), Black, Green)) << "name, filler and time, column " << column;
     EXPECT_TRUE(IsColored(36, EntryRow(1), Yellow, Black));
+}
+
+TEST(HallOfFame, ControlCodesInStoredNamesAreGlyphsAndEveryTimeStaysInItsColumn)
+{
+    StartDrillScreen();
+    HallTable hall = FullHall();
+    const std::string names[] = {"A\aB", "C\bD", "\x1b[2J", std::string("E\0F", 3), "G\rH\nI"};
+    for (std::size_t i = 0; i < std::size(names); ++i)
+        hall[i].Name = names[i];
+    FakeKeys("\r");
+    Play(hall, 1000);  // no place: the table as it stands
+    EXPECT_EQ(FakeBells(), 0) << "a bell in a name does not ring";
+    for (std::size_t i = 0; i < std::size(names); ++i) {
+        SCOPED_TRACE(i);
+        const int row = EntryRow(static_cast<int>(i) + 1);
+        for (std::size_t c = 0; c < names[i].size(); ++c)
+            EXPECT_EQ(FakeCell(4 + static_cast<int>(c), row).Code, static_cast<unsigned char>(names[i][c]));
+        EXPECT_EQ(FakeRowText(row).substr(25, 10), FixedWidth(10.0 * static_cast<double>(i + 1)));
+    }
 }
 
 TEST(HallOfFame, AQualifyingTimeBringsTheMessageTheFanfareAndTheNamePrompt)

@@ -195,6 +195,8 @@ TEST_F(StatisticsFile, AnInvalidNumberOrAnEndlessLineEndsTheRunWith106NamingTheF
         {"a name longer than any line written", header + std::string(70000, 'x') + "\r\n 1.5\r\n", 2},
         {"the header, then zero bytes and no line end", header + std::string(8 << 20, '\0'), 2},
         {"a count with an endless tail", played.substr(0, played.size() - 2) + " " + std::string(70000, 'y'), 32},
+        {"a name, then a hole of zero bytes", header + "AB\r\n" + std::string(8 << 20, '\0') + "1.5\r\n", 3},
+        {"a name, then more blanks than any file holds", header + "AB\r\n" + std::string(70000, ' ') + "1.5\r\n", 3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);

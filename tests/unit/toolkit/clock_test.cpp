@@ -3,7 +3,7 @@
 
 #include "double/fake_device.h"
 #include "platform/console.h"
-#include "platform/number_text.h"
+#include "platform/files/number_text.h"
 #include "support/text.h"
 #include "toolkit/clock.h"
 #include "toolkit/startup.h"

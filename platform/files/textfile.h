@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "errors.h"
-#include "lock_wait.h"
+#include "platform/errors.h"
+#include "platform/files/lock_wait.h"
 
 // A text being read from its start: an open file, or text already in memory.
 struct TextFile {
@@ -23,7 +23,7 @@ struct TextFile {
     // A line longer than any this program writes: the file is damaged, and its text is taken to
     // end there rather than be read on, however long it is.
     bool LineTooLong = false;
-    bool CanBeEnded = false;  // Ctrl-C, a hang-up or a termination end the run while it is read
+    void (*Look)() = nullptr;  // between two chunks read: the caller's look, which may end the run
 };
 
 TextFile TextInMemory(std::string text);
@@ -31,7 +31,7 @@ TextFile TextInMemory(std::string text);
 // and so does anything but a regular file (a FIFO would hang the reader).
 bool FileExists(const std::string& name);
 // Opens a present file for reading, as a run starts or plays; a failure leaves Fault set and the
-// text empty. A slow read can be ended by the player.
+// text empty. The wait's look is made between the chunks of a slow read too.
 TextFile OpenToRead(const std::string& name, const LockWait& wait);
 void CloseFile(TextFile& file);
 
@@ -41,7 +41,8 @@ bool FileAtEnd(TextFile& file);
 // The line end is passed.
 std::string ReadFileLine(TextFile& file);
 // Skips codes of 32 or less, then reads a number text up to the next such code: its value,
-// 0 at the end of the file, none for a text that is no number (file.Line tells where it stands).
+// 0 at the end of the file, none for a text that is no number or for more blanks and control
+// codes before it than any file written holds (file.Line tells where it stands).
 std::optional<double> ReadFileNumber(TextFile& file);
 // Passes everything up to and including the next line end.
 void SkipRestOfLine(TextFile& file);

@@ -13,8 +13,8 @@
 #include <iterator>
 
 #include "platform/errors.h"
-#include "platform/textfile.h"
-#include "platform/textfile_save.h"
+#include "platform/files/textfile.h"
+#include "platform/files/textfile_save.h"
 #include "support/failing_writes.h"
 #include "support/files.h"
 
@@ -30,7 +30,7 @@ int Save(const std::string& name, const std::string& bytes, std::string* held = 
         return -1;
     if (held != nullptr)
         *held = ReadFileLine(file->Content);
-    const FileFault fault = ReplaceContent(*file, bytes);
+    const FileFault fault = ReplaceContent(*file, bytes).Fault;
     CloseFile(*file);
     return fault.ErrorNumber;
 }
@@ -103,10 +103,11 @@ const Arrangement Arrangements[] = {
          fs::create_symlink(d / "shared/hall", d / "saved");
      },
      "shared/hall", false},
-    {"a link that leads nowhere yet makes the file it names",
+    {"a link that leads nowhere yet, in a folder only its owner may write, makes the file it names",
      [](const fs::path& d) {
          fs::create_directory(d / "shared");
          fs::create_symlink("shared/hall", d / "saved");
+         chmod(d.c_str(), 0755);
      },
      "shared/hall", false},
     {"a hard link keeps both names on one file",
@@ -174,6 +175,115 @@ TEST_F(TextFileSaving, ASaveClearsTheLeftoversOfKilledSavesAndNothingElse)
             EXPECT_EQ(ReadBytes(directory.Path / name), "not ours") << name;
         EXPECT_TRUE(fs::is_directory(directory.Path / "saved.saving-dir123")) << "only regular files are removed";
     }
+}
+
+TEST_F(TextFileSaving, AFirstFileHasItsNameOnlyOnceWholeAndOnlyWhileNoOtherRunsHasIt)
+{
+    std::optional<SaveTarget> unsaved = OpenToSave(In("new"), {}).Target;
+    ASSERT_TRUE(unsaved);
+    EXPECT_FALSE(fs::exists(In("new"))) << "nothing named before the save";
+    CloseFile(*unsaved);
+    EXPECT_EQ(EntriesIn(Directory.Path), 0u) << "a first save that never wrote leaves nothing";
+
+    // Two runs find no file; the one that names its file first has it, the other writes nothing.
+    std::optional<SaveTarget> first = OpenToSave(In("new"), {}).Target;
+    std::optional<SaveTarget> second = OpenToSave(In("new"), {}).Target;
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(ReadFileLine(second->Content), "") << "there was nothing to read";
+    const Replaced won = ReplaceContent(*first, "first\r\n");
+    EXPECT_EQ(won.Fault.ErrorNumber, 0);
+    EXPECT_FALSE(won.AnotherRunMadeItFirst);
+    const Replaced lost = ReplaceContent(*second, "second\r\n");
+    EXPECT_EQ(lost.Fault.ErrorNumber, 0);
+    EXPECT_TRUE(lost.AnotherRunMadeItFirst);
+    CloseFile(*first);
+    CloseFile(*second);
+    EXPECT_EQ(ReadBytes(In("new")), "first\r\n");
+    EXPECT_EQ(EntriesIn(Directory.Path), 1u) << "no new file left behind";
+
+    // The one that lost opens again, finds the file, and saves over it.
+    EXPECT_EQ(Save(In("new"), "merged\r\n"), 0);
+    EXPECT_EQ(ReadBytes(In("new")), "merged\r\n");
+}
+
+// A folder's set-up for the link and ownership rules, as the player (root) finds it.
+struct Plant {
+    const char* Name;
+    std::function<void(const fs::path& folder, const fs::path& elsewhere)> Make;  // puts "planted" in folder
+    bool Opened;         // the save may open it (to write, or to write only over a hall of fame)
+    bool MayBeAnothers;  // then written only where it already holds what this program writes
+};
+
+const uid_t AnotherUser = 4321;
+
+const Plant Plants[] = {
+    {"the player's own file",
+     [](const fs::path& f, const fs::path&) { WriteBytes(f / "planted", "old"); }, true, false},
+    {"another user's file",
+     [](const fs::path& f, const fs::path&) {
+         WriteBytes(f / "planted", "old");
+         chown((f / "planted").c_str(), AnotherUser, AnotherUser);
+     },
+     true, true},
+    {"a second name of a file elsewhere",
+     [](const fs::path& f, const fs::path& e) { fs::create_hard_link(e / "own", f / "planted"); }, true, true},
+    {"another user's link to a file elsewhere",
+     [](const fs::path& f, const fs::path& e) {
+         fs::create_symlink(e / "own", f / "planted");
+         lchown((f / "planted").c_str(), AnotherUser, AnotherUser);
+     },
+     false, false},
+    {"another user's link to nothing yet",
+     [](const fs::path& f, const fs::path& e) {
+         fs::create_symlink(e / "made", f / "planted");
+         lchown((f / "planted").c_str(), AnotherUser, AnotherUser);
+     },
+     false, false},
+    {"the player's own link to a file elsewhere",
+     [](const fs::path& f, const fs::path& e) { fs::create_symlink(e / "own", f / "planted"); }, true, true},
+    {"the player's own link to nothing yet",
+     [](const fs::path& f, const fs::path& e) { fs::create_symlink(e / "made", f / "planted"); }, false, false},
+};
+
+TEST_F(TextFileSaving, InAFolderOthersMayWriteOnlyTrustedLinksAreFollowedAndNoneMakesAFile)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to give files and links to another user";
+    for (const mode_t folderBits : {02775, 0777, 01777}) {
+        for (const Plant& plant : Plants) {
+            SCOPED_TRACE(std::string(plant.Name) + ", folder " + std::to_string(folderBits));
+            TemporaryDirectory base;
+            const fs::path folder = base.Path / "folder";
+            const fs::path elsewhere = base.Path / "elsewhere";
+            fs::create_directory(folder);
+            fs::create_directory(elsewhere);
+            chmod(elsewhere.c_str(), 0755);
+            WriteBytes(elsewhere / "own", "own");
+            plant.Make(folder, elsewhere);
+            chmod(folder.c_str(), folderBits);
+            std::optional<SaveTarget> target = OpenToSave(folder / "planted", {}).Target;
+            EXPECT_EQ(target.has_value(), plant.Opened);
+            if (target) {
+                EXPECT_EQ(target->MayBeAnothers, plant.MayBeAnothers);
+                CloseFile(*target);
+            }
+            EXPECT_EQ(ReadBytes(elsewhere / "own"), "own");
+            EXPECT_FALSE(fs::exists(elsewhere / "made")) << "nothing made where a link leads";
+        }
+    }
+}
+
+TEST_F(TextFileSaving, InAFolderOnlyItsOwnerMayWriteEveryLinkIsFollowed)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to give a link to another user";
+    fs::create_directory(In("elsewhere"));
+    fs::create_symlink(In("elsewhere/made"), In("linked"));
+    lchown(In("linked").c_str(), AnotherUser, AnotherUser);
+    chmod(Directory.Path.c_str(), 0755);
+    ASSERT_EQ(Save(In("linked"), "made\r\n"), 0);
+    EXPECT_EQ(ReadBytes(In("elsewhere/made")), "made\r\n");
+    EXPECT_TRUE(fs::is_symlink(In("linked")));
 }
 
 // A save in a child process whose files may not grow past limit bytes; its fault's number.
@@ -278,7 +388,8 @@ const WriteFailure WriteFailures[] = {
     {"in place, past the old content's end", true, 40, ENOSPC, false},
     {"in place, at the last byte", true, 79, EDQUOT, false},
     {"a new file, part way, with an I/O error", false, 30, EIO, false},
-    {"a new file, part way, with no space left", false, 30, ENOSPC, false},
+    {"a new file, part way, with no space left: then in place", false, 30, ENOSPC, true},
+    {"a new file, part way, over quota: then in place", false, 30, EDQUOT, true},
     {"a new file, part way, for a cause of its own", false, 30, EPERM, true},
 };
 
@@ -345,6 +456,20 @@ TEST_F(FullFileSystem, ASaveOnAFullDiskLeavesTheOldFileWhicheverWayItGoes)
         EXPECT_EQ(ReadBytes(In(name)), old);
     }
     EXPECT_EQ(EntriesIn(Directory.Path), 4u) << "no new file is left";
+}
+
+TEST_F(FullFileSystem, ASaveOnAFullDiskGoesInPlaceWhereTheOldFileHasRoomAndFailsCleanlyWhereNot)
+{
+    WriteBytes(In("roomy"), std::string(1000, 'o'));
+    WriteBytes(In("empty"), "");
+    const ino_t before = StatusOf(In("roomy")).st_ino;
+    Fill();
+    EXPECT_EQ(Save(In("roomy"), "new\r\n"), 0) << "no room for a new copy, but the old file's own is enough";
+    EXPECT_EQ(ReadBytes(In("roomy")), "new\r\n");
+    EXPECT_EQ(StatusOf(In("roomy")).st_ino, before) << "rewritten in place";
+    EXPECT_EQ(Save(In("empty"), "new\r\n"), DiskWriteError) << "no room anywhere";
+    EXPECT_EQ(ReadBytes(In("empty")), "");
+    EXPECT_EQ(EntriesIn(Directory.Path), 3u) << "no new file is left";
 }
 
 TEST_F(TextFileSaving, AProcessKilledWhileSavingLeavesOneWholeContentOrTheOther)
@@ -425,7 +550,7 @@ TEST_F(TextFileSaving, ASaveThatWaitedForTheLockReadsWhatTheSaveBeforeItWrote)
         usleep(1000);
     ASSERT_TRUE(ProcessHasOpen(later, In("shared")));
     // The earlier save puts a new file in place of the one the later save is waiting on.
-    ASSERT_EQ(ReplaceContent(*earlier, "second\r\n").ErrorNumber, 0);
+    ASSERT_EQ(ReplaceContent(*earlier, "second\r\n").Fault.ErrorNumber, 0);
     CloseFile(*earlier);
     char held[16] = {};
     const ssize_t got = read(fds[0], held, sizeof held);

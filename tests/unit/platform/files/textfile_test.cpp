@@ -3,7 +3,7 @@
 
 #include <sys/stat.h>
 
-#include "platform/textfile.h"
+#include "platform/files/textfile.h"
 #include "support/files.h"
 
 namespace {
@@ -51,6 +51,28 @@ TEST(TextFileReading, ATextThatIsNoNumberReadsAsNoneOnItsLine)
     EXPECT_EQ(file.Line, 4);
     TextFile endless = TextInMemory(std::string(100000, '0') + "1");
     EXPECT_EQ(ReadFileNumber(endless), std::nullopt) << "a number text no writer makes is refused, not held";
+}
+
+TEST(TextFileReading, BlanksAndControlsBeforeANumberAreSkippedOnlyAsFarAsAnyFileHoldsThem)
+{
+    const struct {
+        const char* Name;
+        std::string Bytes;
+        std::optional<double> Read;
+        int Line;  // where the reader stands after it
+    } cases[] = {
+        {"64 KiB of blanks", std::string(65536, ' ') + "5", 5.0, 1},
+        {"a byte more", std::string(65537, ' ') + "5", std::nullopt, 1},
+        {"a hole in a sparse file: zero bytes", std::string(1 << 20, '\0') + "5", std::nullopt, 1},
+        {"empty lines, counted as they pass", std::string(70000, '\n') + "5", std::nullopt, 65537},
+        {"blanks up to the end", std::string(65536, '\t'), 0.0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TextFile file = TextInMemory(c.Bytes);
+        EXPECT_EQ(ReadFileNumber(file), c.Read);
+        EXPECT_EQ(file.Line, c.Line);
+    }
 }
 
 class TextFileOnDisk : public testing::Test {

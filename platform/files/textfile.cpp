@@ -1,14 +1,13 @@
 // SPDX-License-Identifier: MIT
-#include "textfile.h"
+#include "platform/files/textfile.h"
 
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "console.h"
-#include "file_access.h"
-#include "number_text.h"
-#include "text.h"
+#include "platform/files/file_access.h"
+#include "platform/files/number_text.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -16,10 +15,12 @@ constexpr char EndOfFileMark = 26;
 constexpr char CarriageReturn = 13;
 constexpr char LineFeed = 10;
 constexpr std::size_t ReadChunk = 4096;
-// No writer makes a number text or a line this long; beyond it a file is taken as damaged, so
-// that memory and the time to start stay bounded whatever a file holds.
+// No writer makes a number text, a line or a run of blanks before a number this long; beyond it
+// a file is taken as damaged, so that memory and the time to start stay bounded whatever a file
+// holds (a hole in a sparse file reads as zero bytes, as many as it is long).
 constexpr std::size_t NumberTextLimit = 65536;
 constexpr std::size_t LineLimit = 65536;
+constexpr std::size_t BlanksBeforeNumberLimit = 65536;
 
 bool IsBlankOrControl(char c)
 {
@@ -36,8 +37,8 @@ bool ReadMore(TextFile& file)
     file.Position = 0;
     char chunk[ReadChunk];
     for (;;) {
-        if (file.CanBeEnded)
-            CheckBreak();  // a hang-up or termination is acted on here too
+        if (file.Look != nullptr)
+            file.Look();  // a slow read can be ended like a wait
         const ssize_t got = read(file.Descriptor, chunk, sizeof chunk);
         if (got < 0 && errno == EINTR)
             continue;
@@ -147,7 +148,7 @@ TextFile OpenToRead(const std::string& name, const LockWait& wait)
             return file;
         }
         if (NameLeadsTo(name, file.Descriptor)) {
-            file.CanBeEnded = true;
+            file.Look = wait.Look;
             return file;
         }
         CloseFile(file);
@@ -182,8 +183,11 @@ std::string ReadFileLine(TextFile& file)
 
 std::optional<double> ReadFileNumber(TextFile& file)
 {
-    while (const std::optional<char> blank = PeekBlankOrControl(file))
+    for (std::size_t skipped = 0; const std::optional<char> blank = PeekBlankOrControl(file); ++skipped) {
+        if (skipped >= BlanksBeforeNumberLimit)
+            return std::nullopt;
         Pass(file, *blank);
+    }
     if (FileAtEnd(file))
         return 0.0;
     std::string text;

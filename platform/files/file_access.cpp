@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "file_access.h"
+#include "platform/files/file_access.h"
 
 #include <cerrno>
 #include <cstring>
@@ -7,15 +7,12 @@
 #include <sys/stat.h>
 #include <time.h>
 
-#include "clock.h"
-#include "console.h"
-#include "errors.h"
+#include "platform/errors.h"
 
 namespace {
 
 constexpr int LockLookEveryMs = 50;
 constexpr int NoticeAfterMs = 500;
-constexpr int EndingRunGivesUpAfterMs = 3000;
 
 // False while another run holds a lock that conflicts.
 bool TryLock(int descriptor, LockKind kind)
@@ -28,20 +25,15 @@ bool TryLock(int descriptor, LockKind kind)
     return errno != EACCES && errno != EAGAIN && errno != EINTR;
 }
 
-// A pause that nothing acts on: the run is already ending.
-void PauseWhileEnding(int milliseconds)
+// The caller's pause, or a plain one that nothing acts on.
+void Pause(const LockWait& wait, int milliseconds)
 {
+    if (wait.Pause != nullptr) {
+        wait.Pause(milliseconds);
+        return;
+    }
     timespec pause{0, milliseconds * 1'000'000L};
     nanosleep(&pause, nullptr);
-}
-
-// Written where the cursor stands, which stays there for the next message.
-void WriteInPlace(const std::string& text)
-{
-    const int column = CursorColumn();
-    const int row = CursorRow();
-    WriteText(text);
-    MoveCursor(column, row);
 }
 
 }  // namespace
@@ -64,28 +56,25 @@ bool IsRegularFile(int descriptor)
     return fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
 }
 
-// Looks again and again rather than blocking in the lock call, so that keys and signals are
-// acted on while another run holds the file.
+// Looks again and again rather than blocking in the lock call, so that the caller can act on keys
+// and signals while another run holds the file.
 bool LockWhole(int descriptor, LockKind kind, const LockWait& wait)
 {
-    const bool noticeWanted = !wait.Ending && !wait.Notice.empty() && ConsoleIsScreen();
+    const bool noticeWanted = wait.Say != nullptr && !wait.Notice.empty();
     bool noticeShown = false;
     for (int waitedMs = 0; !TryLock(descriptor, kind); waitedMs += LockLookEveryMs) {
-        if (wait.Ending) {
-            if (waitedMs >= EndingRunGivesUpAfterMs)
-                return false;
-            PauseWhileEnding(LockLookEveryMs);
-            continue;
-        }
+        if (wait.GiveUpAfterMs >= 0 && waitedMs >= wait.GiveUpAfterMs)
+            return false;
         if (noticeWanted && !noticeShown && waitedMs >= NoticeAfterMs) {
-            WriteInPlace(wait.Notice);
+            wait.Say(wait.Notice);
             noticeShown = true;
         }
-        CheckBreak();
-        WaitMilliseconds(LockLookEveryMs);  // a hang-up, a termination or Ctrl-Z is acted on here
+        if (wait.Look != nullptr)
+            wait.Look();
+        Pause(wait, LockLookEveryMs);
     }
     if (noticeShown)
-        WriteInPlace(std::string(wait.Notice.size(), ' '));
+        wait.Say(std::string(wait.Notice.size(), ' '));
     return true;
 }
 

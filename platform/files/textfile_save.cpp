@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "textfile_save.h"
+#include "platform/files/textfile_save.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -14,8 +14,8 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
-#include "file_access.h"
-#include "write_all.h"
+#include "platform/files/file_access.h"
+#include "platform/write_all.h"
 
 namespace {
 
@@ -38,23 +38,15 @@ std::string BaseNameOf(const std::string& path)
     return path.substr(path.rfind('/') + 1);
 }
 
-struct Opened {
-    int Descriptor = -1;
-    bool Created = false;
-};
-
 // For reading and writing where we may: a file we may only write is still saved, from the run's
-// own table. The path is no link: one put there since it was looked at is not followed.
-Opened OpenForWriting(const std::string& path)
+// own table. The path is no link: one put there since it was looked at is not followed. -1, with
+// errno, when it cannot be opened (ENOENT: there is none yet).
+int OpenForWriting(const std::string& path)
 {
-    int descriptor = open(path.c_str(), O_RDWR | O_NOFOLLOW | OpenFlags);
-    if (descriptor < 0 && errno == ENOENT) {
-        descriptor = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | OpenFlags, NewFileMode);
-        return Opened{descriptor, descriptor >= 0};
-    }
+    const int descriptor = open(path.c_str(), O_RDWR | O_NOFOLLOW | OpenFlags);
     if (descriptor < 0 && errno == EACCES)
-        descriptor = open(path.c_str(), O_WRONLY | O_NOFOLLOW | OpenFlags);
-    return Opened{descriptor, false};
+        return open(path.c_str(), O_WRONLY | O_NOFOLLOW | OpenFlags);
+    return descriptor;
 }
 
 // A new file in a setgid folder that its group may write in is the group's to share, as in a
@@ -68,34 +60,40 @@ void ShareWithFolderGroup(int descriptor, const std::string& path)
         fchmod(descriptor, (file.st_mode & PermissionBits) | S_IRGRP | S_IWGRP);
 }
 
-// A sticky folder anyone may write in, like /tmp: others can plant names in it.
-bool IsSharedFolder(const struct stat& folder)
+// A folder others may write in, sticky or not (/tmp, a class folder): any name in it, a link or
+// a second name of another file among them, may have been put there by someone else.
+bool OthersMayWrite(const struct stat& folder)
 {
-    return (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
+    return (folder.st_mode & (S_IWGRP | S_IWOTH)) != 0;
 }
 
 struct Destination {
     std::string Path;
-    bool InSharedFolder = false;  // the name or a link on the way stands in one
+    bool InFolderOthersMayWrite = false;  // the name the links lead to stands in one
+    bool ThroughLinkOthersMayPut = false;  // a link followed on the way stands in one
 };
 
-// Where a name leads, its symbolic links followed one by one as Linux's protected_symlinks
-// follows them, whatever the system's setting: a link in a shared folder only when it belongs to
-// the player or to the folder's owner. None for a link not followed, or one link too many.
+// Where a name leads, its symbolic links followed one by one. In a folder others may write, a link
+// is followed only when it belongs to the player or to the folder's owner, as Linux's
+// protected_symlinks does in sticky world-writable folders, whatever the system's setting, and in
+// every other folder others may write (a class folder), where the system does not. None for a
+// link not followed, or one link too many.
 std::optional<Destination> TrustedDestination(const std::string& name)
 {
     constexpr int MostLinks = 40;  // as many as the system follows
-    Destination destination{name, false};
+    Destination destination{name};
     for (int links = 0; links <= MostLinks; ++links) {
         struct stat folder {};
         const std::string directory = DirectoryOf(destination.Path);
-        if (stat(directory.c_str(), &folder) == 0 && IsSharedFolder(folder))
-            destination.InSharedFolder = true;
+        destination.InFolderOthersMayWrite = stat(directory.c_str(), &folder) == 0 && OthersMayWrite(folder);
         struct stat link {};
         if (lstat(destination.Path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode))
             return destination;
-        if (IsSharedFolder(folder) && link.st_uid != geteuid() && link.st_uid != folder.st_uid)
-            return std::nullopt;
+        if (destination.InFolderOthersMayWrite) {
+            if (link.st_uid != geteuid() && link.st_uid != folder.st_uid)
+                return std::nullopt;
+            destination.ThroughLinkOthersMayPut = true;
+        }
         std::string target(PATH_MAX, '\0');
         const ssize_t length = readlink(destination.Path.c_str(), target.data(), target.size());
         if (length <= 0)
@@ -106,12 +104,15 @@ std::optional<Destination> TrustedDestination(const std::string& name)
     return std::nullopt;
 }
 
-// What protected_hardlinks and protected_regular guard: in a shared folder, a file with other
-// names or another owner may be someone else's.
-bool MayBeAnothers(int descriptor, bool inSharedFolder)
+// What protected_hardlinks and protected_regular guard, and more: in a folder others may write, a
+// file with other names or another owner may be someone else's, and so may whatever a link there
+// leads to, however trusted the link.
+bool MayBeAnothers(int descriptor, const Destination& destination)
 {
     struct stat status {};
-    return inSharedFolder && fstat(descriptor, &status) == 0 && (status.st_nlink > 1 || status.st_uid != geteuid());
+    return destination.ThroughLinkOthersMayPut ||
+           (destination.InFolderOthersMayWrite && fstat(descriptor, &status) == 0 &&
+            (status.st_nlink > 1 || status.st_uid != geteuid()));
 }
 
 // The file the name leads to, every symbolic link followed; empty when that cannot be told for sure.
@@ -151,8 +152,17 @@ bool IsLeftoverName(std::string_view name, const std::string& prefix)
     return name.size() == prefix.size() + LeftoverRandomPart && name.substr(0, prefix.size()) == prefix;
 }
 
-// New files of saves killed before their rename. Only a run that holds the lock makes one,
-// so to a run that holds it any there are leftovers.
+// A new file beside the one the path names, under a leftover's name until it is renamed or
+// linked: -1, with errno, when none can be made.
+int MakeNamedNewFile(const std::string& path, std::string& temporary)
+{
+    temporary = DirectoryOf(path) + "/" + BaseNameOf(path) + LeftoverMark + std::string(LeftoverRandomPart, 'X');
+    return mkostemp(temporary.data(), O_CLOEXEC);
+}
+
+// New files of saves killed before their rename. Only a run that holds the lock of the file, or
+// makes the first one, makes one; to a run that holds the lock any there are leftovers (a first
+// save's new file, cleared before it is named, is made again on its next try).
 void RemoveLeftovers(const std::string& path)
 {
     const std::string directory = DirectoryOf(path);
@@ -191,10 +201,12 @@ struct AtomicAttempt {
     int Cause = 0;  // the errno of a write that failed; 0 where the attempt could not start
 };
 
-// Failures an in-place rewrite would meet as well: after one, the save stops there.
+// Failures an in-place rewrite would meet as well: after one, the save stops there. No space (or
+// quota) for a new copy is not among them: the old file's own room may hold the new content, and
+// the rewrite's reservation says so before anything is written.
 bool InPlaceWouldFailToo(int cause)
 {
-    static constexpr int Causes[] = {ENOSPC, EDQUOT, EFBIG, EIO};
+    static constexpr int Causes[] = {EFBIG, EIO};
     return std::find(std::begin(Causes), std::end(Causes), cause) != std::end(Causes);
 }
 
@@ -217,10 +229,8 @@ AtomicAttempt ReplaceAtomically(const SaveTarget& target, std::string_view bytes
     struct stat old {};
     if (target.Path.empty() || fstat(existing, &old) != 0 || old.st_nlink != 1 || HasExtendedAttributes(existing))
         return {};
-    const std::string directory = DirectoryOf(target.Path);
-    const std::string prefix = BaseNameOf(target.Path) + LeftoverMark;
-    std::string temporary = directory + "/" + prefix + std::string(LeftoverRandomPart, 'X');
-    const int descriptor = mkostemp(temporary.data(), O_CLOEXEC);
+    std::string temporary;
+    const int descriptor = MakeNamedNewFile(target.Path, temporary);
     if (descriptor < 0)
         return {};
     OfferOwnership(descriptor, old);
@@ -231,7 +241,7 @@ AtomicAttempt ReplaceAtomically(const SaveTarget& target, std::string_view bytes
     }
     int cause = FillNewFile(descriptor, bytes);
     if (cause == 0 && rename(temporary.c_str(), target.Path.c_str()) == 0) {
-        SyncDirectory(directory);
+        SyncDirectory(DirectoryOf(target.Path));
         return AtomicAttempt{true, 0};
     }
     if (cause == 0)
@@ -347,12 +357,109 @@ FileFault Replace(const SaveTarget& target, std::string_view bytes)
     if (atomic.Replaced)
         return {};
     errno = atomic.Cause;
-    const FileFault fault = InPlaceWouldFailToo(atomic.Cause) ? FaultOf("write", target.Content.Name, false)
-                                                              : RewriteInPlace(target, bytes);
-    // A file this save made, and could not fill, is not left behind empty or cut short.
-    if (fault.ErrorNumber != 0 && target.Created && !target.Path.empty())
-        unlink(target.Path.c_str());
-    return fault;
+    if (InPlaceWouldFailToo(atomic.Cause))
+        return FaultOf("write", target.Content.Name, false);
+    return RewriteInPlace(target, bytes);
+}
+
+// Whether a file without a name can be given one through /proc (linkat of /proc/self/fd/N).
+bool NamelessFilesCanBeNamed()
+{
+    return access("/proc/self/fd", X_OK) == 0;
+}
+
+// Where O_TMPFILE itself is not to be had; any other failure says the folder takes no new file.
+bool NoNamelessFilesHere(int error)
+{
+    static constexpr int Errors[] = {EOPNOTSUPP, EISDIR, EINVAL};
+    return std::find(std::begin(Errors), std::end(Errors), error) != std::end(Errors);
+}
+
+mode_t NewFileBits()
+{
+    const mode_t mask = umask(0);
+    umask(mask);
+    return NewFileMode & ~mask;
+}
+
+// The new file of a first save, in the folder the path names: without a name where the file
+// system can make one so, else under a leftover's name. It has the bits a file created there gets,
+// and is locked, so that the run that names it holds it until the save is done. False when no
+// file can be made there.
+bool MakeFirstFile(SaveTarget& target)
+{
+    const bool nameless = NamelessFilesCanBeNamed();
+    int descriptor = -1;
+    if (nameless)
+        descriptor = open(DirectoryOf(target.Path).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, NewFileMode);
+    if (descriptor < 0 && (!nameless || NoNamelessFilesHere(errno))) {
+        std::string temporary;
+        descriptor = MakeNamedNewFile(target.Path, temporary);
+        if (descriptor >= 0) {
+            target.FirstFileName = temporary;
+            fchmod(descriptor, NewFileBits());
+        }
+    }
+    if (descriptor < 0)
+        return false;
+    ShareWithFolderGroup(descriptor, target.Path);
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    fcntl(descriptor, F_SETLK, &lock);  // no other run knows the file yet
+    target.FirstFile = descriptor;
+    return true;
+}
+
+// Gives the first file the target's name, only while nothing has it: 0, or the errno of the failure.
+int NameFirstFile(SaveTarget& target)
+{
+    if (target.FirstFileName.empty()) {
+        const std::string self = "/proc/self/fd/" + std::to_string(target.FirstFile);
+        return linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target.Path.c_str(), AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
+    }
+    if (link(target.FirstFileName.c_str(), target.Path.c_str()) == 0) {
+        unlink(target.FirstFileName.c_str());
+        target.FirstFileName.clear();
+        return 0;
+    }
+    static constexpr int NoLinksHere[] = {EPERM, EMLINK, EOPNOTSUPP, ENOSYS};
+    if (std::find(std::begin(NoLinksHere), std::end(NoLinksHere), errno) == std::end(NoLinksHere))
+        return errno;
+    // A file system without hard links (FAT, a browser's): renamed, only while the name is free
+    // where the system can say so.
+#ifdef RENAME_NOREPLACE
+    const int renamed = renameat2(AT_FDCWD, target.FirstFileName.c_str(), AT_FDCWD, target.Path.c_str(), RENAME_NOREPLACE);
+    if (renamed != 0 && errno != EINVAL && errno != ENOSYS)
+        return errno;
+    if (renamed == 0) {
+        target.FirstFileName.clear();
+        return 0;
+    }
+#endif
+    if (rename(target.FirstFileName.c_str(), target.Path.c_str()) != 0)
+        return errno;
+    target.FirstFileName.clear();
+    return 0;
+}
+
+// The first file under the name is born whole: written and flushed before it has the name, and
+// given it only while no other run's file has it.
+Replaced MakeFirst(SaveTarget& target, std::string_view bytes)
+{
+    if (!WriteAllFromStart(target.FirstFile, bytes) || fsync(target.FirstFile) != 0)
+        return Replaced{FaultOf("write", target.Content.Name, false)};
+    const int named = NameFirstFile(target);
+    // Another run made the file first, or (having made it) cleared this one's named new file.
+    if (named == EEXIST || (named == ENOENT && !target.FirstFileName.empty()))
+        return Replaced{{}, true};
+    if (named != 0) {
+        errno = named;
+        return Replaced{FaultOf("write", target.Content.Name, false)};
+    }
+    RemoveLeftovers(target.Path);
+    SyncDirectory(DirectoryOf(target.Path));
+    return {};
 }
 
 }  // namespace
@@ -363,42 +470,56 @@ SaveOpening OpenToSave(const std::string& name, const LockWait& wait)
         const std::optional<Destination> destination = TrustedDestination(name);
         if (!destination)
             return {std::nullopt, "it is reached through a symbolic link that is not followed here"};
-        const Opened opened = OpenForWriting(destination->Path);
-        if (opened.Descriptor < 0)
-            return {std::nullopt, std::strerror(errno)};
         SaveTarget target;
+        target.Content = TextInMemory({});
         target.Content.Name = name;
-        target.Content.Descriptor = opened.Descriptor;
-        target.Created = opened.Created;
-        if (!IsRegularFile(opened.Descriptor)) {
+        const int descriptor = OpenForWriting(destination->Path);
+        if (descriptor < 0 && errno == ENOENT) {
+            // None yet. Made new, but never where a link others may have put there leads.
+            target.Path = destination->Path;
+            if (destination->ThroughLinkOthersMayPut)
+                return {std::nullopt, "it is reached through a symbolic link to no file, which is not followed here"};
+            if (!MakeFirstFile(target))
+                return {std::nullopt, std::strerror(errno)};
+            return {std::move(target), {}};
+        }
+        if (descriptor < 0)
+            return {std::nullopt, std::strerror(errno)};
+        target.Content.Descriptor = descriptor;
+        if (!IsRegularFile(descriptor)) {
             CloseFile(target);
             return {std::nullopt, "not a regular file"};
         }
-        if (target.Created)
-            ShareWithFolderGroup(opened.Descriptor, destination->Path);
-        target.MayBeAnothers = MayBeAnothers(opened.Descriptor, destination->InSharedFolder);
-        if (!LockWhole(opened.Descriptor, LockKind::Exclusive, wait)) {
+        target.MayBeAnothers = MayBeAnothers(descriptor, *destination);
+        if (!LockWhole(descriptor, LockKind::Exclusive, wait)) {
             CloseFile(target);
             target.Content.Fault = LockNotGot(name);
-            return {target, {}};
+            return {std::move(target), {}};
         }
-        if (NameLeadsTo(name, opened.Descriptor)) {
-            target.Path = RealPath(name, opened.Descriptor);
-            return {target, {}};
+        if (NameLeadsTo(name, descriptor)) {
+            target.Path = RealPath(name, descriptor);
+            target.Content.Look = wait.Look;  // a slow read of it can be ended too, giving the lock up
+            return {std::move(target), {}};
         }
         CloseFile(target);
     }
 }
 
-FileFault ReplaceContent(SaveTarget& target, std::string_view bytes)
+Replaced ReplaceContent(SaveTarget& target, std::string_view bytes)
 {
     const HeldFileSizeSignal held = HoldFileSizeSignal();
-    const FileFault fault = Replace(target, bytes);
+    const Replaced replaced = target.FirstFile >= 0 ? MakeFirst(target, bytes) : Replaced{Replace(target, bytes)};
     ReleaseFileSizeSignal(held);
-    return fault;
+    return replaced;
 }
 
 void CloseFile(SaveTarget& target)
 {
     CloseFile(target.Content);
+    if (target.FirstFile >= 0)
+        close(target.FirstFile);
+    target.FirstFile = -1;
+    if (!target.FirstFileName.empty())
+        unlink(target.FirstFileName.c_str());
+    target.FirstFileName.clear();
 }

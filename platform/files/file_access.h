@@ -4,8 +4,8 @@
 // record locks, which network file systems keep too), and faults in the system's words.
 #include <string>
 
-#include "errors.h"
-#include "lock_wait.h"
+#include "platform/errors.h"
+#include "platform/files/lock_wait.h"
 
 enum class LockKind { Shared, Exclusive };
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "number_text.h"
+#include "platform/files/number_text.h"
 
 #include <locale.h>
 
