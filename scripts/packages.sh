@@ -24,7 +24,7 @@ ensure_packages() {
     }
 }
 
-BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libncurses-dev libasound2-dev)
+BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libncurses-dev libasound2-dev libmicrohttpd-dev)
 TEST_PACKAGES=(libgtest-dev libvterm-dev faketime ncurses-term util-linux alsa-utils dpkg-dev lintian tmux
     # The X terminals the games are played in on a virtual screen: keys through xdotool, screenshots
     # through ImageMagick's import; alacritty draws with Mesa's software GL.
