@@ -29,11 +29,13 @@
   const unstored = [];         // saves to send where the browser keeps none
   const lastKnown = new Map(); // the server's file as last heard of, where the browser keeps none
   let noticeShown = '';
-  let fileHeard = () => {};    // told the server's file whenever it answers with it
+  // The page's files (files.js): told the server's file whenever it answers with it; the run
+  // playing on this page, if any.
+  let pageFiles = {fileHeard: () => {}, runHere: () => null};
 
   // ---- the server's answers
 
-  const textOf = (bytes) => new TextDecoder().decode(bytes).trim();
+  const firstLine = (bytes) => new TextDecoder().decode(bytes).trim().split('\n')[0].slice(0, 200);
 
   // The server's answer to a request for the file ({status, bytes, retryAfterMs}); null when none
   // came in time. Never a cached one: the file changes with every save.
@@ -57,7 +59,7 @@
   // The server's file (null: none) as it answered it.
   const heard = async (name, bytes) => {
     lastKnown.set(name, bytes);
-    fileHeard(name, bytes);
+    pageFiles.fileHeard(name, bytes);
     await storage.storeFile(copyName(name), bytes).catch(() => {});
   };
 
@@ -83,19 +85,23 @@
       return `The class server does not answer. ${Waiting}, and go to it when it answers again.`;
     if (answer.status === 503)
       return `The class's ${name} is busy. ${Waiting}, and go to it in a moment.`;
-    // 403 and 507 begin with the drill's own words: the file may not be written, the disk is full.
-    const said = textOf(answer.bytes).slice(0, 400) || `The class server answered ${answer.status}.`;
+    // 403 and 507 begin with the drill's own words (the file may not be written, the disk is full);
+    // the reason after them, for the teacher, is on the server's screen.
+    const said = firstLine(answer.bytes) || `The class server answered ${answer.status}.`;
     return `${said}\n${Waiting}, and go to the class's ${name} once it can be saved.`;
   };
 
   // ---- the saves waiting
 
-  // The pending saves of runs whose pages are gone are saves to send now: to the outbox.
+  // The pending saves of runs whose pages are gone are saves to send now: to the outbox. This
+  // page's run plays, whatever became of its lock.
   const sendGoneRunsLater = async (name) => {
     const [{saves}, playing] = await Promise.all([storage.readFileAndPendingSaves(copyName(name)), locks.runsPlaying()]);
-    const gone = saves.filter((record) => !playing.has(record.run));
-    if (gone.length > 0)
-      await storage.sendLater({name: copyName(name), saves: gone.map((record) => ({kept: record.run, ...record}))});
+    const gone = saves.filter((record) => !playing.has(record.run) && record.run !== pageFiles.runHere());
+    if (gone.length > 0) {
+      await storage.sendLater({name: copyName(name), saves: gone.map(({run, sentAs, number, save}) =>
+        ({kept: run, run: sentAs, number, save}))});
+    }
   };
 
   // A save the server has taken (answering with the file), or refused for good: out of the outbox.
@@ -105,7 +111,7 @@
     await storage.settleSent({name: copyName(name), key: save.key, bytes}).catch(() => {});
     if (bytes) {
       lastKnown.set(name, bytes);
-      fileHeard(name, bytes);
+      pageFiles.fileHeard(name, bytes);
     }
   };
 
@@ -139,7 +145,7 @@
       } else if (answer && (answer.status === 400 || answer.status === 413)) {
         // Not one run's results, as the server reads them: sent again, it would be refused again.
         await settle(name, save);
-        say(`The class server refused a save as not the drill's, and it was dropped: ${textOf(answer.bytes)}`);
+        say(`The class server refused a save as not the drill's, and it was dropped: ${firstLine(answer.bytes)}`);
       } else {
         left = waiting.length - waiting.indexOf(save);
         stop = answer;
@@ -197,18 +203,19 @@
         return false;
       }
     };
-    found = answer ? answer.status === 200 || answer.status === 204 : known();
+    const answered = answer && answer.status < 500;  // 5xx: a server away or busy
+    found = answered ? answer.status === 200 || answer.status === 204 : known();
     try {
-      if (found)
+      if (answered && found)
         localStorage.setItem(Remembered, 'yes');
-      else if (answer && answer.status < 500)
+      else if (answered)
         localStorage.removeItem(Remembered);
     } catch {
       // a browser that keeps nothing finds the server again on every visit
     }
     if (!found)
       return false;
-    if (answer && answer.status !== 503)
+    if (answered)
       await heard(name, answer.status === 200 ? answer.bytes : null);
     window.addEventListener('online', () => sendSoon(name));
     sendSoon(name);
@@ -231,16 +238,19 @@
     return copy !== undefined ? copy : lastKnown.get(name) || null;
   };
 
-  // The run's pending save ({number, save}) kept for it, while it plays.
+  // The pending saves kept for the file while their runs play: {run, save, number, sentAs}.
+  const pendingSaves = (name) => storage.readFileAndPendingSaves(copyName(name)).then((read) => read.saves);
+
+  // The run's pending save ({sentAs, number, save}) kept for it, while it plays.
   const keepRunSave = (name, run, pending) =>
     storage.storeWithPendingSaves({name: copyName(name), runsSaved: [], run, pendingSave: pending.save,
-                                   number: pending.number});
+                                   number: pending.number, sentAs: pending.sentAs});
 
   // The run's last pending save made a save to send, now that the drill has saved it, with the
   // file as the drill saved it on the page (bytes; none: unchanged), shown until the server
   // answers. sendSoon() sends it once the file is given up.
   const sendRunSave = async (name, run, pending, bytes) => {
-    const save = {kept: run, run, ...pending};
+    const save = {kept: run, run: pending.sentAs, number: pending.number, save: pending.save};
     try {
       await storage.sendLater({name: copyName(name), saves: [save], bytes});
     } catch {
@@ -250,10 +260,10 @@
       lastKnown.set(name, bytes);
   };
 
-  const whenFileHeard = (handler) => {
-    fileHeard = handler;
+  const serve = (files) => {
+    pageFiles = files;
   };
 
-  pcPage.classServer = {find, found: () => found, fileForHold, keepRunSave, sendRunSave, sendSoon, whenFileHeard,
-                        copyName};
+  pcPage.classServer = {find, found: () => found, fileForHold, pendingSaves, keepRunSave, sendRunSave, sendSoon,
+                        serve, copyName};
 })();

@@ -24,11 +24,13 @@
     element('notice').textContent = text;
   };
 
-  const NoStorage = 'This browser keeps no files for the page: the hall of fame lasts one visit.';
+  const noStorage = () => `This browser keeps no files for the page: ${classServer.found()
+    ? 'your games go to the class server, and wait for it only while the page is open.'
+    : 'the hall of fame lasts one visit.'}`;
 
   // A file the browser did not store: the game goes on, its file kept in the page's memory.
   const sayNotStored = (name, error) => {
-    showNotice(storage.opened() ? `The browser did not keep the file ${name} (${error && error.name}).` : NoStorage);
+    showNotice(storage.opened() ? `The browser did not keep the file ${name} (${error && error.name}).` : noStorage());
   };
 
   // A link per file, to take it to a terminal installation of the game.
@@ -56,7 +58,6 @@
       kept.delete(name);
     offerDownloads();
   };
-  classServer.whenFileHeard(keep);
 
   // ---- runs
 
@@ -64,10 +65,24 @@
   const newRunId = () => Array.from(crypto.getRandomValues(new Uint8Array(16)),
                                     (byte) => byte.toString(16).padStart(2, '0')).join('');
 
-  // A new run's own lock, held until it ends.
+  // A new run's own lock, held until it ends. Its pending saves are numbered from 1 up, as sent to
+  // a class server under sentAs: the run's id, until another page takes one of them (below).
   const startRun = async () => {
     const id = newRunId();
-    current = {id, endLock: await locks.holdRun(id), held: null, saves: 0, stored: null, pending: null};
+    current = {id, endLock: await locks.holdRun(id), held: null, stored: null, sentAs: id, saves: 0, pending: null};
+  };
+
+  // The run's pending save as last stored, when another page has taken it for the save of a run
+  // that is gone (the browser let go of the run's lock, say): what it holds is in the file, or on
+  // its way to the class server, and the run has only what came after it left to save. A class
+  // server counts a run's saves as the run's games from its start: what comes after is sent as
+  // another run's. Empty when the run's own is still there.
+  const ownSaveTaken = (run, saves) => {
+    if (!run.stored || saves.some((record) => record.run === run.id))
+      return new Uint8Array(0);
+    const taken = run.stored;
+    Object.assign(run, {stored: null, sentAs: newRunId(), saves: 0, pending: null});
+    return taken;
   };
 
   // Ctrl-C (exit code 255) keeps none of the run's games: its pending save is dropped before its
@@ -85,6 +100,8 @@
       await storage.dropPendingSave(run.id).catch(() => {});
     run.endLock();
   };
+
+  classServer.serve({fileHeard: keep, runHere: () => current && current.id});
 
   // ---- holding a file for the game
 
@@ -119,10 +136,7 @@
       bytes = stored.bytes;
       if (bytes)
         keep(name, bytes);  // another page saved it: the download offers it as it is now
-      if (run.stored && !stored.saves.some((record) => record.run === run.id)) {
-        ownTaken = run.stored;
-        run.stored = null;
-      }
+      ownTaken = ownSaveTaken(run, stored.saves);
       left = stored.saves.filter((record) => record.run !== run.id && !playing.has(record.run));
     } catch (error) {
       sayNotStored(name, error);
@@ -130,11 +144,13 @@
     return {bytes, fields: [ownTaken, ...left.flatMap((record) => [asBytes(record.run), record.save])]};
   };
 
-  // The class server's file as it stands; the pending saves are the page's own to send.
-  const prepareClassFile = async (name) => {
+  // The class server's file as it stands, and the run's own pending save if another page took
+  // it; the pending saves of runs that are gone are the page's to send.
+  const prepareClassFile = async (run, name) => {
+    const taken = await classServer.pendingSaves(name).then((saves) => ownSaveTaken(run, saves), () => new Uint8Array(0));
     const bytes = await classServer.fileForHold(name);
     keep(name, bytes);
-    return {bytes: bytes || undefined, fields: [new Uint8Array(0)]};
+    return {bytes: bytes || undefined, fields: [taken]};
   };
 
   // How long one call waits for a file being fetched before it lets the game look at its keys
@@ -150,7 +166,7 @@
       if (!release)
         return 0;
       const held = {name, release, bytes: undefined, ready: null};
-      held.prepared = (classServer.found() ? prepareClassFile(name) : prepareStoredFile(run, name))
+      held.prepared = (classServer.found() ? prepareClassFile(run, name) : prepareStoredFile(run, name))
         .catch(() => ({bytes: kept.get(name), fields: [new Uint8Array(0)]}))
         .then((ready) => { held.ready = ready; });
       run.held = held;
@@ -183,8 +199,13 @@
   // into the file (the run keeps none after that), a save to send. Whether there is one.
   const releaseClassFile = async (run, name, {bytes, pendingSave, number}) => {
     if (pendingSave) {
-      run.pending = {number, save: pendingSave};
-      await classServer.keepRunSave(name, run.id, run.pending).catch((error) => sayNotStored(name, error));
+      run.pending = {sentAs: run.sentAs, number, save: pendingSave};
+      try {
+        await classServer.keepRunSave(name, run.id, run.pending);
+        run.stored = pendingSave;
+      } catch (error) {
+        sayNotStored(name, error);
+      }
       return false;
     }
     if (!run.pending)
@@ -246,7 +267,7 @@
   const read = Promise.all([storage.readFiles().catch(() => null), classServer.find(keeps)])
     .then(([files, onClassServer]) => {
       if (!files) {
-        showNotice(NoStorage);
+        showNotice(noStorage());
         return;
       }
       const bytes = files.get(onClassServer ? classServer.copyName(keeps) : keeps);

@@ -50,13 +50,15 @@
     return new Map(names.map((name, i) => [name, contents[i]]));
   };
 
-  // The stored file and the pending saves kept for it ({run, save, number}), read together. A
-  // pending save kept by a page of an earlier version has no number: it is its run's first.
+  // The stored file and the pending saves kept for it ({run, save, number, sentAs}), read
+  // together. A pending save kept by a page of an earlier version has no number: it is its run's
+  // first, sent as its run.
   const readFileAndPendingSaves = async (name) => {
     const [bytes, runs, records] = await transact(Stores, 'readonly', ({files, pending}) =>
       [files.get(name), pending.getAllKeys(), pending.getAll()]);
     const saves = runs.map((run, i) => ({run, ...records[i]})).filter((record) => record.file === name);
-    return {bytes, saves: saves.map(({run, save, number}) => ({run, save, number: number || 1}))};
+    return {bytes, saves: saves.map(({run, save, number, sentAs}) => ({run, save, number: number || 1,
+                                                                       sentAs: sentAs || run}))};
   };
 
   // The file's bytes stored (null: the file removed).
@@ -65,14 +67,14 @@
 
   // In one step: the file's new bytes (none: unchanged), the pending saves of runsSaved gone,
   // and run's own pending save, numbered, put in place of the one before (none: dropped).
-  const storeWithPendingSaves = ({name, bytes, runsSaved, run, pendingSave, number}) =>
+  const storeWithPendingSaves = ({name, bytes, runsSaved, run, pendingSave, number, sentAs = run}) =>
     transact(['files', 'pending'], 'readwrite', ({files, pending}) => {
       if (bytes)
         files.put(bytes, name);
       for (const saved of runsSaved)
         pending.delete(saved);
       if (pendingSave)
-        pending.put({file: name, save: pendingSave, number}, run);
+        pending.put({file: name, save: pendingSave, number, sentAs}, run);
       else
         pending.delete(run);
     });
