@@ -44,6 +44,18 @@ const playIntoHall = async (game, name) => {
   return time;
 };
 
+// The hall of fame's lines (name, time) and the games-played count, as the drill shows them.
+const hallShown = (rows) => {
+  const top = rows.findIndex((row) => row.startsWith('ALLTIME HALL OF FAME'));
+  const entries = rows.slice(top + 1, top + 16).map((row) => /^[ \d]\d (.*?) +(\d+\.\d\d)$/.exec(row.trimEnd()))
+    .filter((found) => found).map(([, name, time]) => [name, Number(time)]);
+  const count = Number(/GAME PLAYED (\d+) TIMES/.exec(rows.join('\n'))[1]);
+  return {entries, count};
+};
+
+// Entries in the order of their times; equal times in the order given (the one saved first).
+const withTimes = (entries) => [...entries].sort((a, b) => a[1] - b[1]);
+
 // The statistics file's 17-character number: sign, d.dddddddddd, E, exponent sign and two digits.
 const numberText = (value) => {
   const [digits, exponent] = Math.abs(value).toExponential(10).split('e');
@@ -61,4 +73,5 @@ const statisticsText = (entries, games) => {
 
 const emptyPlaces = (count) => Array.from({length: count}, () => ['NO NAME', 1e10]);
 
-module.exports = {ReadyPrompt, Task, answerAllTasks, playIntoHall, numberText, statisticsText, emptyPlaces};
+module.exports = {ReadyPrompt, Task, answerAllTasks, playIntoHall, hallShown, withTimes, numberText, statisticsText,
+                  emptyPlaces};

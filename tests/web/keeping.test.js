@@ -8,8 +8,9 @@ const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const {startServer, launch, openGame, openGameIn, sleep} = require('./browser.js');
-const {ReadyPrompt, Task, answerAllTasks, playIntoHall, statisticsText, emptyPlaces} = require('./drill.js');
+const {startServer, launch, openGame, openGameIn, until} = require('./browser.js');
+const {ReadyPrompt, Task, answerAllTasks, playIntoHall, hallShown, withTimes, statisticsText, emptyPlaces} =
+  require('./drill.js');
 
 const Obtained = 'OBTAINED PREVIOUS STATISTICS FROM tablerun.sta';
 
@@ -31,17 +32,6 @@ const storedText = async (game) => {
   return stored && Buffer.from(stored).toString('latin1');
 };
 
-// Waits until check() holds; what it gave then.
-const until = async (check, what) => {
-  for (let tries = 0; tries < 500; ++tries) {
-    const result = await check();
-    if (result)
-      return result;
-    await sleep(20);
-  }
-  throw new Error(`timed out waiting for ${what}`);
-};
-
 // G pressed and the first task shown: the game is counted.
 const startAGame = async (game) => {
   await game.type('g');
@@ -56,17 +46,6 @@ const pressCtrlC = async (game) => {
   await game.press('c');
   await game.page.keyboard.up('Control');
 };
-
-// The hall of fame's lines (name, time) and the games-played count, as the drill shows them.
-const hallShown = (rows) => {
-  const top = rows.findIndex((row) => row.startsWith('ALLTIME HALL OF FAME'));
-  const entries = rows.slice(top + 1, top + 16).map((row) => /^[ \d]\d (.*?) +(\d+\.\d\d)$/.exec(row.trimEnd()))
-    .filter((found) => found).map(([, name, time]) => [name, Number(time)]);
-  const count = Number(/GAME PLAYED (\d+) TIMES/.exec(rows.join('\n'))[1]);
-  return {entries, count};
-};
-
-const withTimes = (entries) => [...entries].sort((a, b) => a[1] - b[1]);
 
 // A page of the drill ended in each of these ways, after one game played into the hall of fame
 // and a second one begun; then the page that comes after it (the next page opened on the site).
@@ -197,9 +176,7 @@ describe('tablerun\'s tabs share the file as terminal runs share a folder', () =
     const first = await openGameIn(context, server.address, 'tablerun');
     await first.waitForText(ReadyPrompt);
     const annTime = await playIntoHall(first, 'ANN');
-    // The first page's run lock given up under it, as a browser might for a page it took for gone.
-    const [run] = Object.keys(await first.pendingSaves());
-    await first.page.evaluate((name) => navigator.locks.request(name, {steal: true}, () => {}), `pcgames run ${run}`);
+    await first.loseRunLock();
 
     const second = await openGameIn(context, server.address, 'tablerun');
     await second.waitForText(Obtained);
