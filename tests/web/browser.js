@@ -120,6 +120,22 @@ const serveAndLaunch = () => {
   return held;
 };
 
+// Work on a page before it is opened: every call of its scripts that reaches the browser's storage,
+// its locks or the network counted, in pcOutsideCalls.
+const countOutsideCalls = (page) => page.evaluateOnNewDocument(() => {
+  globalThis.pcOutsideCalls = 0;
+  const counted = [[IDBFactory.prototype, 'open'], [IDBDatabase.prototype, 'transaction'],
+                   [LockManager.prototype, 'request'], [LockManager.prototype, 'query'], [globalThis, 'fetch'],
+                   [XMLHttpRequest.prototype, 'open']];
+  for (const [owner, name] of counted) {
+    const original = owner[name];
+    owner[name] = function (...args) {
+      ++globalThis.pcOutsideCalls;
+      return original.apply(this, args);
+    };
+  }
+});
+
 // A game's page in a browser context of its own (its own stored files), started with a key as
 // a player starts it.
 // files: {name: text} stored in the browser first, as an earlier run would have left them.
@@ -299,4 +315,4 @@ const makeSession = (page, errors) => {
 };
 
 module.exports = {Site, ClassServer, startServer, startClassServer, launch, serveAndLaunch, openGame, openGameIn, sleep,
-                  until};
+                  until, countOutsideCalls};

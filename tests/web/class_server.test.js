@@ -9,8 +9,10 @@ const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const {Site, ClassServer, startClassServer, launch, openGame, openGameIn, until} = require('./browser.js');
-const {ReadyPrompt, playIntoHall, hallShown, withTimes, statisticsText, emptyPlaces} = require('./drill.js');
+const {Site, ClassServer, startClassServer, launch, openGame, openGameIn, until, countOutsideCalls} =
+  require('./browser.js');
+const {ReadyPrompt, playIntoHall, outsideCallsAcrossKeys, hallShown, withTimes, statisticsText, emptyPlaces} =
+  require('./drill.js');
 const {Tablerun, startTerminalDrill} = require('./terminal_drill.js');
 
 const Obtained = 'OBTAINED PREVIOUS STATISTICS FROM tablerun.sta';
@@ -233,6 +235,22 @@ describe('tablerun with a class server', {skip}, () => {
       assert.deepEqual([...first.errors, ...second.errors], []);
     } finally {
       await context.close();
+      await server.stop();
+    }
+  });
+
+  it('sends nothing and stores nothing for a key, with a class server as without', async () => {
+    const folder = classFolder();
+    const server = await startClassServer(folder);
+    const game = await openGame(chromium.browser, server.address, 'tablerun', {}, countOutsideCalls);
+    try {
+      await game.waitForText(ReadyPrompt);
+      const calls = await outsideCallsAcrossKeys(game);
+      assert.equal(calls.atPrompt.after, calls.atPrompt.before, 'keys at the ready prompt');
+      assert.equal(calls.inAnswer.after, calls.inAnswer.before, 'keys typed in an answer');
+      assert.ok(calls.atPrompt.before > 0, 'the count sees the page\'s own calls');
+    } finally {
+      await game.close();
       await server.stop();
     }
   });

@@ -44,6 +44,33 @@ const playIntoHall = async (game, name) => {
   return time;
 };
 
+// G pressed and the first task shown: the game is counted.
+const startAGame = async (game) => {
+  await game.type('g');
+  await game.waitFor(async (rows) => {
+    const cursor = await game.cursor();
+    return Task.test(rows[cursor.row - 1].slice(0, cursor.column - 1));
+  }, 'the first task');
+};
+
+// From the ready prompt: keys pressed there, then a game started and keys typed in its first
+// answer, each key waited out. The page's outside calls (browser.js's countOutsideCalls) before and
+// after each set of keys: {atPrompt: {before, after}, inAnswer: {before, after}}.
+const outsideCallsAcrossKeys = async (game) => {
+  const calls = () => game.page.evaluate(() => globalThis.pcOutsideCalls);
+  const across = async (keys) => {
+    await game.settled();
+    const before = await calls();
+    for (const key of keys)
+      await game.pressAndSettle(key);
+    return {before, after: await calls()};
+  };
+  const atPrompt = await across(['x', '1', 'Backspace', 'F3', 'Escape', 'Enter', 'ArrowUp', 'q']);
+  await startAGame(game);
+  const inAnswer = await across(['1', '2', 'Backspace', 'Backspace', '3', 'Escape']);
+  return {atPrompt, inAnswer};
+};
+
 // The hall of fame's lines (name, time) and the games-played count, as the drill shows them.
 const hallShown = (rows) => {
   const top = rows.findIndex((row) => row.startsWith('ALLTIME HALL OF FAME'));
@@ -73,5 +100,5 @@ const statisticsText = (entries, games) => {
 
 const emptyPlaces = (count) => Array.from({length: count}, () => ['NO NAME', 1e10]);
 
-module.exports = {ReadyPrompt, Task, answerAllTasks, playIntoHall, hallShown, withTimes, numberText, statisticsText,
-                  emptyPlaces};
+module.exports = {ReadyPrompt, Task, answerAllTasks, playIntoHall, startAGame, outsideCallsAcrossKeys, hallShown,
+                  withTimes, numberText, statisticsText, emptyPlaces};

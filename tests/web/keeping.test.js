@@ -8,9 +8,9 @@ const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const {startServer, launch, openGame, openGameIn, until} = require('./browser.js');
-const {ReadyPrompt, Task, answerAllTasks, playIntoHall, hallShown, withTimes, statisticsText, emptyPlaces} =
-  require('./drill.js');
+const {startServer, launch, openGame, openGameIn, until, countOutsideCalls} = require('./browser.js');
+const {ReadyPrompt, answerAllTasks, playIntoHall, startAGame, outsideCallsAcrossKeys, hallShown, withTimes,
+       statisticsText, emptyPlaces} = require('./drill.js');
 
 const Obtained = 'OBTAINED PREVIOUS STATISTICS FROM tablerun.sta';
 
@@ -30,15 +30,6 @@ after(async () => {
 const storedText = async (game) => {
   const stored = (await game.storedFiles())['tablerun.sta'];
   return stored && Buffer.from(stored).toString('latin1');
-};
-
-// G pressed and the first task shown: the game is counted.
-const startAGame = async (game) => {
-  await game.type('g');
-  await game.waitFor(async (rows) => {
-    const cursor = await game.cursor();
-    return Task.test(rows[cursor.row - 1].slice(0, cursor.column - 1));
-  }, 'the first task');
 };
 
 const pressCtrlC = async (game) => {
@@ -194,29 +185,13 @@ describe('tablerun\'s tabs share the file as terminal runs share a folder', () =
   });
 });
 
-// Runs in the page before its scripts: every call that reaches the browser's storage or its
-// locks counted.
-const countStorageCalls = () => {
-  globalThis.pcStorageCalls = 0;
-  const counted = [[IDBFactory.prototype, 'open'], [IDBDatabase.prototype, 'transaction'],
-                   [LockManager.prototype, 'request'], [LockManager.prototype, 'query']];
-  for (const [prototype, name] of counted) {
-    const original = prototype[name];
-    prototype[name] = function (...args) {
-      ++globalThis.pcStorageCalls;
-      return original.apply(this, args);
-    };
-  }
-};
-
 describe('a teacher\'s big file, and storage that fails', () => {
   it('keeps what the drill reads of a file with 50 MB of blanks after its count; no key touches storage', async () => {
     const hall = statisticsText([['DEE', 9.25], ['EVA', 11.5], ...emptyPlaces(13)], 7);
     const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'web-big-'));
     const file = path.join(folder, 'tablerun.sta');
     fs.writeFileSync(file, Buffer.concat([Buffer.from(hall, 'latin1'), Buffer.alloc(50 * 1024 * 1024, ' ')]));
-    const game = await openGame(chromium.browser, server.address, 'tablerun', {},
-                                (page) => page.evaluateOnNewDocument(countStorageCalls));
+    const game = await openGame(chromium.browser, server.address, 'tablerun', {}, countOutsideCalls);
     await game.waitForText(ReadyPrompt);
     await (await game.page.$('#load-file')).uploadFile(file);
     await game.page.waitForFunction(() => document.getElementById('notice').textContent !== '');
@@ -228,18 +203,9 @@ describe('a teacher\'s big file, and storage that fails', () => {
     await game.reload();
     await game.waitForText(Obtained);
     await game.waitForText(ReadyPrompt);
-    await game.settled();
-    const calls = () => game.page.evaluate(() => globalThis.pcStorageCalls);
-    const atPrompt = await calls();
-    for (const key of ['x', '1', 'Backspace', 'F3', 'Escape', 'Enter', 'ArrowUp', 'q'])
-      await game.pressAndSettle(key);
-    assert.equal(await calls(), atPrompt, 'keys at the ready prompt');
-    await startAGame(game);
-    await game.settled();
-    const atTask = await calls();
-    for (const key of ['1', '2', 'Backspace', 'Backspace', '3', 'Escape'])
-      await game.pressAndSettle(key);
-    assert.equal(await calls(), atTask, 'keys typed in an answer');
+    const calls = await outsideCallsAcrossKeys(game);
+    assert.equal(calls.atPrompt.after, calls.atPrompt.before, 'keys at the ready prompt');
+    assert.equal(calls.inAnswer.after, calls.inAnswer.before, 'keys typed in an answer');
     const time = await answerAllTasks(game);
     await game.waitForText('GIVE YOUR NAME OR INITIALS? ');
     await game.type('FAY');
