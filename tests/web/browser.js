@@ -258,6 +258,11 @@ const makeSession = (page, errors) => {
     waitForText: (text, timeoutMs) => session.waitFor((rows) => rows.join('\n').includes(text), `"${text}"`, timeoutMs),
     type: (text) => page.keyboard.type(text),
     press: (key) => page.keyboard.press(key),
+    pressCtrlC: async () => {
+      await page.keyboard.down('Control');
+      await page.keyboard.press('c');
+      await page.keyboard.up('Control');
+    },
     // Looked at every 50 ms rather than every animation frame, which a hidden tab has none of.
     ended: () => page.waitForFunction(() => !pcTest.running() && pcTest.exitCode() !== null, {polling: 50}),
     exitCode: () => page.evaluate(() => pcTest.exitCode()),

@@ -239,6 +239,28 @@ describe('tablerun with a class server', {skip}, () => {
     }
   });
 
+  it('sends none of a run\'s games after Ctrl-C, as in a terminal', async () => {
+    const folder = classFolder();
+    const server = await startClassServer(folder);
+    const game = await openGame(chromium.browser, server.address, 'tablerun');
+    try {
+      await game.waitForText(ReadyPrompt);
+      await playIntoHall(game, 'HAL');
+      await game.pressCtrlC();
+      await game.ended();
+      assert.equal(await game.exitCode(), 255);
+      await until(async () => Object.keys(await game.pendingSaves()).length === 0, 'the pending save dropped');
+      await game.reload();
+      await game.waitForText(ReadyPrompt);
+      assert.ok(!(await game.text()).includes(Obtained), 'no file to load');
+      assert.deepEqual(await game.outbox(), {});
+      assert.equal(fileIn(folder), undefined);
+    } finally {
+      await game.close();
+      await server.stop();
+    }
+  });
+
   it('sends nothing and stores nothing for a key, with a class server as without', async () => {
     const folder = classFolder();
     const server = await startClassServer(folder);

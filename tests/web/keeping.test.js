@@ -32,12 +32,6 @@ const storedText = async (game) => {
   return stored && Buffer.from(stored).toString('latin1');
 };
 
-const pressCtrlC = async (game) => {
-  await game.page.keyboard.down('Control');
-  await game.press('c');
-  await game.page.keyboard.up('Control');
-};
-
 // A page of the drill ended in each of these ways, after one game played into the hall of fame
 // and a second one begun; then the page that comes after it (the next page opened on the site).
 const Endings = [
@@ -109,7 +103,7 @@ describe('tablerun keeps every finished game in the browser', () => {
     const game = await openGame(chromium.browser, server.address, 'tablerun');
     await game.waitForText(ReadyPrompt);
     await playIntoHall(game, 'CY');
-    await pressCtrlC(game);
+    await game.pressCtrlC();
     await game.ended();
     assert.equal(await game.exitCode(), 255);
     await until(async () => Object.keys(await game.pendingSaves()).length === 0, 'the pending save dropped');
