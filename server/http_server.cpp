@@ -2,6 +2,8 @@
 #include "server/http_server.h"
 
 #include <arpa/inet.h>
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <fstream>
@@ -208,6 +210,17 @@ void ForgetRequest(void*, MHD_Connection*, void** state, MHD_RequestTerminationC
     *state = nullptr;
 }
 
+// The library's own reports (a port taken, a request past its bounds), told as the server's.
+void TellLibraryReport(void*, const char* format, va_list arguments)
+{
+    char text[1024];
+    std::vsnprintf(text, sizeof text, format, arguments);
+    std::string line = text;
+    while (!line.empty() && line.back() == '\n')
+        line.pop_back();
+    std::cerr << "pcgames-server: " << line << '\n';
+}
+
 // The address to listen on, with the port; none for one that is no IP address.
 std::optional<sockaddr_storage> ListenAddress(const ServerOptions& options)
 {
@@ -264,6 +277,7 @@ std::optional<int> StartHttpServer(HttpServer& server, const ServerOptions& opti
     if (address->ss_family == AF_INET6)
         flags |= MHD_USE_IPv6;
     std::vector<MHD_OptionItem> items = {
+        {MHD_OPTION_EXTERNAL_LOGGER, reinterpret_cast<intptr_t>(TellLibraryReport), nullptr},
         {MHD_OPTION_SOCK_ADDR, 0, &*address},
         {MHD_OPTION_CONNECTION_LIMIT, MostConnections, nullptr},
         {MHD_OPTION_CONNECTION_TIMEOUT, options.IdleSeconds, nullptr},

@@ -16,6 +16,7 @@ struct CommittedSave {
     int Games = 0;    // what that save held: the run's games ...
     int Entries = 0;  // ... and hall of fame entries so far
     long Day = 0;     // when it was saved, in days since 1970
+    bool operator==(const CommittedSave&) const = default;
 };
 
 using CommittedRuns = std::unordered_map<std::string, CommittedSave>;
