@@ -71,6 +71,21 @@ RunStatistics AddedBy(const RunResults& results, const CommittedRuns& runs)
     return added;
 }
 
+struct FileBytesRead {
+    std::string Bytes;  // up to one byte over what is answered: enough to tell a file too large
+    FileFault Fault;
+    bool LockGivenUp = false;
+};
+
+// The file's bytes as they stand, read under the lock runs share; none where there is no file.
+FileBytesRead ReadFileBytesNow(const LockWait& wait)
+{
+    TextFile file = OpenToRead(StatisticsFileName, wait);
+    FileBytesRead read{ReadFileBytes(file, MostFileBytesAnswered + 1), file.Fault, file.LockGivenUp};
+    CloseFile(file);
+    return read;
+}
+
 // The file as it stands after a save that wrote nothing: its bytes, none where there is no file.
 Answer FileAfterSave()
 {
@@ -97,7 +112,9 @@ ClassFolderOpened OpenClassFolder()
         opened.Fault = read.Fault;
         return opened;
     }
-    RunRecordOpened record = OpenRunRecord(RecordFileName, Today());
+    // A save under way when the server was killed is in the file where the file is what it was writing.
+    const std::string digest = FileExists(StatisticsFileName) ? TextDigest(ReadFileBytesNow(LockWait{}).Bytes) : "";
+    RunRecordOpened record = OpenRunRecord(RecordFileName, Today(), digest);
     opened.Folder.Record = std::move(record.Record);
     opened.Fault = record.Fault;
     return opened;
@@ -107,13 +124,12 @@ Answer ClassFileAnswer()
 {
     if (!FileExists(StatisticsFileName))
         return Answer{NoContent, {}};
-    TextFile file = OpenToRead(StatisticsFileName, QuietWait());
-    if (file.LockGivenUp)
-        return Busy(file.Fault);
-    std::string bytes = ReadFileBytes(file, MostFileBytesAnswered + 1);
-    CloseFile(file);
-    if (file.Fault.ErrorNumber != 0)
-        return NotDone(InternalServerError, RunTimeErrorReport(file.Fault.ErrorNumber, file.Fault.WhatFailed));
+    const FileBytesRead now = ReadFileBytesNow(QuietWait());
+    if (now.LockGivenUp)
+        return Busy(now.Fault);
+    if (now.Fault.ErrorNumber != 0)
+        return NotDone(InternalServerError, RunTimeErrorReport(now.Fault.ErrorNumber, now.Fault.WhatFailed));
+    std::string bytes = now.Bytes;
     if (bytes.size() > MostFileBytesAnswered) {
         const StatisticsRead read = ReadStatisticsFile(StatisticsFileName, QuietWait());
         bytes = read.Read ? StatisticsText(*read.Read) : bytes.substr(0, MostFileBytesAnswered);
@@ -127,9 +143,16 @@ Answer SaveAnswer(ClassFolder& folder, const RunResults& results)
     if (committed != folder.Record.Runs.end() && results.Save <= committed->second.Save)
         return FileAfterSave();
     RunStatistics added = AddedBy(results, folder.Record.Runs);
+    const CommittedSave save{results.Save, results.Statistics.NewGames,
+                             static_cast<int>(results.Statistics.NewEntries.size()), Today()};
     std::string saved;
     if (HasUnsavedResults(added)) {
-        const SaveOutcome outcome = WriteStatistics(StatisticsFileName, added, QuietWait());
+        const auto noteSaveUnderWay = [&](const std::string& text) {
+            if (const FileFault fault = RecordSaveUnderWay(folder.Record, results.Run, save, TextDigest(text));
+                fault.ErrorNumber != 0)
+                std::cerr << "pcgames-server: " << fault.WhatFailed << '\n';
+        };
+        const SaveOutcome outcome = WriteStatistics(StatisticsFileName, added, QuietWait(), noteSaveUnderWay);
         if (outcome.Denied)
             return NotDone(Forbidden, std::string("ACCESS TO ") + StatisticsFileName + " DENIED BY MS-DOS\n" +
                                           outcome.Fault.WhatFailed);
@@ -139,10 +162,8 @@ Answer SaveAnswer(ClassFolder& folder, const RunResults& results)
             return NotDone(InsufficientStorage, RunTimeErrorReport(outcome.Fault.ErrorNumber, outcome.Fault.WhatFailed));
         saved = StatisticsText(added.Kept);
     }
-    const CommittedSave save{results.Save, results.Statistics.NewGames,
-                             static_cast<int>(results.Statistics.NewEntries.size()), Today()};
     if (const FileFault fault = RecordSave(folder.Record, results.Run, save); fault.ErrorNumber != 0)
         std::cerr << "pcgames-server: " << fault.WhatFailed
-                  << " (the save is in tablerun.sta; sent again after a restart, it would count twice)\n";
+                  << " (the save is in tablerun.sta; sent again after a restart, it could count twice)\n";
     return saved.empty() ? FileAfterSave() : FileBytes(std::move(saved));
 }

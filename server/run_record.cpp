@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
+#include <cstdio>
 #include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
@@ -46,18 +48,34 @@ bool IsRun(std::string_view text)
            std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
-// A line as RunRecordLine writes it, or none.
-std::optional<std::pair<std::string, CommittedSave>> ReadLine(std::string_view line)
+struct RecordLine {
+    std::string Run;
+    CommittedSave Save;
+    std::string Digest;  // a save about to be written; empty for one saved
+};
+
+// A line as RunRecordLine or UnderWayLine writes it, or none.
+std::optional<RecordLine> ReadLine(std::string_view line)
 {
     const std::vector<std::string_view> fields = Fields(line);
-    if (fields.size() != 5 || !IsRun(fields[0]))
+    if ((fields.size() != 5 && fields.size() != 6) || !IsRun(fields[0]))
         return std::nullopt;
     std::optional<long> numbers[4];
     for (int i = 0; i < 4; ++i)
         if (!(numbers[i] = Number(fields[i + 1])))
             return std::nullopt;
-    return std::pair{std::string(fields[0]), CommittedSave{static_cast<int>(*numbers[0]), static_cast<int>(*numbers[1]),
-                                                           static_cast<int>(*numbers[2]), *numbers[3]}};
+    if (fields.size() == 6 && fields[5].size() != 2 * sizeof(std::uint64_t))
+        return std::nullopt;
+    return RecordLine{std::string(fields[0]),
+                      CommittedSave{static_cast<int>(*numbers[0]), static_cast<int>(*numbers[1]),
+                                    static_cast<int>(*numbers[2]), *numbers[3]},
+                      fields.size() == 6 ? std::string(fields[5]) : std::string()};
+}
+
+void Commit(CommittedRuns& runs, const RecordLine& line)
+{
+    if (CommittedSave& kept = runs[line.Run]; line.Save.Save >= kept.Save)
+        kept = line.Save;
 }
 
 // Everything the record file holds (up to its bound); none when it cannot be read.
@@ -123,20 +141,25 @@ FileFault AddLine(const std::string& fileName, const std::string& line)
 
 }  // namespace
 
-CommittedRuns ReadRunRecord(std::string_view text)
+CommittedRuns ReadRunRecord(std::string_view text, std::string_view fileDigest)
 {
     CommittedRuns runs;
     if (!text.starts_with(std::string(RecordHeader) + "\n"))
         return runs;
+    std::optional<RecordLine> last;
     for (std::size_t start = 0; start < text.size();) {
         const std::size_t end = std::min(text.find('\n', start), text.size());
         // A line is taken only with its line end: one a kill cut short is not.
         if (end < text.size())
-            if (const auto read = ReadLine(text.substr(start, end - start)))
-                if (CommittedSave& kept = runs[read->first]; read->second.Save >= kept.Save)
-                    kept = read->second;
+            if (std::optional<RecordLine> line = ReadLine(text.substr(start, end - start))) {
+                if (line->Digest.empty())
+                    Commit(runs, *line);
+                last = std::move(line);
+            }
         start = end + 1;
     }
+    if (last && !last->Digest.empty() && last->Digest == fileDigest)
+        Commit(runs, *last);
     return runs;
 }
 
@@ -144,6 +167,23 @@ std::string RunRecordLine(const std::string& run, const CommittedSave& save)
 {
     return run + " " + std::to_string(save.Save) + " " + std::to_string(save.Games) + " " + std::to_string(save.Entries) +
            " " + std::to_string(save.Day) + "\n";
+}
+
+std::string UnderWayLine(const std::string& run, const CommittedSave& save, std::string_view digest)
+{
+    std::string line = RunRecordLine(run, save);
+    line.insert(line.size() - 1, " " + std::string(digest));
+    return line;
+}
+
+std::string TextDigest(std::string_view text)
+{
+    std::uint64_t digest = 14695981039346656037ULL;
+    for (const char c : text)
+        digest = (digest ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+    char hex[2 * sizeof digest + 1];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(digest));
+    return hex;
 }
 
 std::string RunRecordText(const CommittedRuns& runs)
@@ -168,17 +208,24 @@ void ForgetOldRuns(CommittedRuns& runs, long today)
     std::erase_if(runs, [firstDayKept](const auto& run) { return run.second.Day < firstDayKept; });
 }
 
-RunRecordOpened OpenRunRecord(const std::string& fileName, long today)
+RunRecordOpened OpenRunRecord(const std::string& fileName, long today, std::string_view fileDigest)
 {
     RunRecordOpened opened;
     opened.Record.FileName = fileName;
     const std::optional<std::string> text = RecordFileText(fileName, opened.Fault);
     if (!text)
         return opened;
-    opened.Record.Runs = ReadRunRecord(*text);
+    opened.Record.Runs = ReadRunRecord(*text, fileDigest);
     ForgetOldRuns(opened.Record.Runs, today);
     opened.Fault = WriteWhole(opened.Record);
     return opened;
+}
+
+FileFault RecordSaveUnderWay(RunRecord& record, const std::string& run, const CommittedSave& save,
+                             std::string_view digest)
+{
+    ++record.LinesAdded;
+    return AddLine(record.FileName, UnderWayLine(run, save, digest));
 }
 
 FileFault RecordSave(RunRecord& record, const std::string& run, const CommittedSave& save)

@@ -99,7 +99,8 @@ std::string SaveQuietly(const std::string& fileName, RunStatistics& statistics)
     return WriteStatistics(fileName, statistics, QuietWait()).Fault.WhatFailed;
 }
 
-SaveOutcome WriteStatistics(const std::string& fileName, RunStatistics& statistics, const LockWait& wait)
+SaveOutcome WriteStatistics(const std::string& fileName, RunStatistics& statistics, const LockWait& wait,
+                            const std::function<void(const std::string& text)>& aboutToWrite)
 {
     for (;;) {
         SaveOpening opening = OpenToSave(fileName, wait);
@@ -115,7 +116,10 @@ SaveOutcome WriteStatistics(const std::string& fileName, RunStatistics& statisti
             return SaveOutcome{true, Denied(fileName, "it may be another's file (another owner, or other names) and holds no hall of fame")};
         }
         const Statistics written = StatisticsToWrite(onDisk, statistics);
-        const Replaced replaced = ReplaceContent(*target, StatisticsText(written));
+        const std::string text = StatisticsText(written);
+        if (aboutToWrite)
+            aboutToWrite(text);
+        const Replaced replaced = ReplaceContent(*target, text);
         CloseFile(*target);
         if (replaced.AnotherRunMadeItFirst)
             continue;  // the first file is another run's: this save merges with it

@@ -3,6 +3,7 @@
 // The statistics file that keeps the hall of fame and the games-played count between runs: its
 // text, its reading, and the save that merges a run's games into it as it stands. Nothing here
 // knows a screen: a caller that has one hands in how a lock wait goes on.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -56,8 +57,10 @@ void CountGame(RunStatistics& statistics);
 LockWait QuietWait();
 // The save itself, with nothing on the screen but a wait for the lock (as wait says): under the
 // file's lock, what the run added goes into the file as it now stands. Once saved, the file
-// holds all the run knows.
-SaveOutcome WriteStatistics(const std::string& fileName, RunStatistics& statistics, const LockWait& wait);
+// holds all the run knows. aboutToWrite, where given, is told the file's new text just before it
+// is written, while the lock is held (a server notes what it saves before it can be killed).
+SaveOutcome WriteStatistics(const std::string& fileName, RunStatistics& statistics, const LockWait& wait,
+                            const std::function<void(const std::string& text)>& aboutToWrite = {});
 // The save of a run that a hang-up or termination ends: nothing on the screen, a lock given up
 // after a few seconds. What kept it from saving, for standard error; empty when it saved.
 std::string SaveQuietly(const std::string& fileName, RunStatistics& statistics);

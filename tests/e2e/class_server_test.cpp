@@ -296,7 +296,7 @@ TEST_F(ClassServerTest, AServerKilledWhileItSavesLosesNothingAndTakesTheSavesSen
         if (fs::exists(Folder / "tablerun.sta")) {
             const std::optional<Statistics> file = Loaded(File());
             ASSERT_TRUE(file) << "round " << round << ": the file loads, old or new";
-            EXPECT_LE(file->GamesPlayed, Runs + round) << "round " << round;
+            EXPECT_LE(file->GamesPlayed, Runs) << "round " << round;
         }
         if (round < Kills)
             continue;
@@ -304,12 +304,9 @@ TEST_F(ClassServerTest, AServerKilledWhileItSavesLosesNothingAndTakesTheSavesSen
     }
     const std::optional<Statistics> file = Loaded(File());
     ASSERT_TRUE(file);
-    // A kill between a save's rename and its line in the record counts that save twice when it
-    // is sent again: at most once a kill.
-    EXPECT_GE(file->GamesPlayed, Runs) << "no game lost";
-    EXPECT_LE(file->GamesPlayed, Runs + Kills);
+    EXPECT_EQ(file->GamesPlayed, Runs) << "no game lost, none counted twice";
     for (int run = 0; run < Runs; ++run)
-        EXPECT_GE(TimesNamed(*file, "PUPIL " + std::to_string(run)), 1) << run;
+        EXPECT_EQ(TimesNamed(*file, "PUPIL " + std::to_string(run)), 1) << run;
     for (const fs::directory_entry& entry : fs::directory_iterator(Folder))
         EXPECT_FALSE(entry.path().filename().string().starts_with("tablerun.sta.saving-"))
             << "a killed save's new file outlives the next save: " << entry.path();
