@@ -375,11 +375,13 @@ bool NoNamelessFilesHere(int error)
     return std::find(std::begin(Errors), std::end(Errors), error) != std::end(Errors);
 }
 
+// The bits a new file gets under the umask, its owner's reading and writing always among them: a
+// browser's file system reports a umask of 777, which would leave a file nobody can read back.
 mode_t NewFileBits()
 {
     const mode_t mask = umask(0);
     umask(mask);
-    return NewFileMode & ~mask;
+    return (NewFileMode & ~mask) | S_IRUSR | S_IWUSR;
 }
 
 // The new file of a first save, in the folder the path names: without a name where the file
