@@ -163,19 +163,21 @@
     const run = current;
     const held = run.held;
     run.held = null;
-    const path = `${Folder}/${name}`;
-    const bytes = module.FS.analyzePath(path).exists ? module.FS.readFile(path) : undefined;
-    const changed = bytes !== undefined && !sameBytes(held.bytes, bytes);
+    // The lock is given up whatever happens here: a page that kept it would stop every other.
     try {
+      const path = `${Folder}/${name}`;
+      const bytes = module.FS.analyzePath(path).exists ? module.FS.readFile(path) : undefined;
+      const changed = bytes !== undefined && !sameBytes(held.bytes, bytes);
+      if (changed)
+        keep(name, bytes);
       await storage.storeWithPendingSaves({name, bytes: changed ? bytes : undefined, runsSaved, run: run.id,
                                            pendingSave});
       run.stored = pendingSave;
     } catch (error) {
       sayNotStored(name, error);
+    } finally {
+      held.release();
     }
-    if (changed)
-      keep(name, bytes);
-    held.release();
   };
 
   // ---- the folder, and files brought in
