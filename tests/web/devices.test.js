@@ -367,7 +367,8 @@ describe('a screen reader', () => {
       said = await waitToHear(game.page, (heard) => heard !== before && /TOO SMALL|TOO LARGE|RIGHT/.test(heard), 'a verdict');
       assert.match(said, new RegExp(`GUESSES: ${guesses} `), 'the score panel');
       if (said.includes('RIGHT')) {
-        assert.match(said, new RegExp(`^RIGHT GUESSES: ${guesses} SCORE: \\d+ ${guess} AGAIN: F3 QUIT: ESC$`));
+        // The time is said only when a second has passed since the last guess was said.
+        assert.match(said, new RegExp(`^RIGHT GUESSES: ${guesses} (TIME: \\d+ )?SCORE: \\d+ ${guess} AGAIN: F3 QUIT: ESC$`));
         break;
       }
       assert.match(said, new RegExp(` ${guess} .*(TOO SMALL|TOO LARGE) YOUR GUESS\\?$`), 'the echo, the verdict, then the prompt');
