@@ -162,13 +162,14 @@ describe('the screen on every device', () => {
     assert.equal(await label(), 'Full screen');
     await page.click('#fullscreen');
     await page.waitForFunction(() => document.fullscreenElement === document.getElementById('play'));
-    assert.equal(await label(), 'Leave full screen');
+    // The label follows the browser's fullscreenchange event, which comes after the element changes.
+    await page.waitForFunction(() => document.getElementById('fullscreen').textContent === 'Leave full screen');
     const full = await fitted(page);
     assert.ok(full.right <= full.windowWidth && full.bottom <= full.windowHeight, JSON.stringify(full));
     assert.equal(await page.evaluate(() => document.activeElement.id), 'screen-box', 'the keys stay with the screen');
     await page.click('#fullscreen');
     await page.waitForFunction(() => document.fullscreenElement === null);
-    assert.equal(await label(), 'Full screen');
+    await page.waitForFunction(() => document.getElementById('fullscreen').textContent === 'Full screen');
     await context.close();
   });
 
