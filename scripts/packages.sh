@@ -25,7 +25,7 @@ ensure_packages() {
 }
 
 BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libncurses-dev libasound2-dev)
-TEST_PACKAGES=(libgtest-dev libvterm-dev faketime ncurses-term util-linux alsa-utils dpkg-dev lintian tmux)
+TEST_PACKAGES=(libgtest-dev libvterm-dev faketime ncurses-term util-linux alsa-utils dpkg-dev lintian tmux strace)
 # ./test --clang: clang++ with its own standard library, and GoogleTest's sources to build against it.
 CLANG_PACKAGES=(clang libc++-14-dev libc++abi-14-dev googletest)
 FUZZ_PACKAGES=(clang libclang-rt-dev)
