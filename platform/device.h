@@ -5,9 +5,11 @@
 // front door of device/), for a web browser (web/), and by the test double;
 // a program links exactly one of them.
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include "clock_reading.h"
+#include "held_file.h"
 
 struct ScreenModel;
 
@@ -36,6 +38,12 @@ void DeviceSleepMilliseconds(int milliseconds);
 
 void DeviceToneOn(int frequency);
 void DeviceToneOff();
+
+// A file the device shares between runs (shared_file.h) held, with what was found beside it; none
+// while another run holds it.
+// A device whose files are the folder's own holds at once and finds nothing.
+std::optional<HeldFile> DeviceTryHoldFile(const std::string& name);
+void DeviceReleaseFile(const std::string& name, const FileRelease& release);
 
 // Work to do first when a hang-up or a termination ends the run (none when empty); what it
 // returns is the end's report.

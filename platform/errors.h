@@ -8,6 +8,7 @@
 #include <string_view>
 
 enum RunTimeErrorNumber {
+    FileAccessDenied = 5,  // a file that may be neither written nor created
     DiskWriteError = 101,
     InvalidNumericFormat = 106,
     WriteProtected = 150,
@@ -32,7 +33,8 @@ inline const char* RunTimeErrorText(int number)
         const char* Text;
     };
     static constexpr ErrorText Texts[] = {
-        {DiskWriteError, "disk write error"},      {InvalidNumericFormat, "invalid numeric format"},
+        {FileAccessDenied, "file access denied"},  {DiskWriteError, "disk write error"},
+        {InvalidNumericFormat, "invalid numeric format"},
         {WriteProtected, "disk is write-protected"}, {DeviceNotReady, "drive not ready"},
         {DeviceWriteFault, "device write fault"},  {DeviceReadFault, "device read fault"},
         {GeneralFailure, "hardware failure"},     {OutOfMemory, "out of memory"},

@@ -6,7 +6,7 @@
 #include "halloffame.h"
 #include "platform/console.h"
 #include "platform/program.h"
-#include "statistics.h"
+#include "shared_statistics.h"
 #include "tasks.h"
 #include "texts.h"
 #include "toolkit/clock.h"
@@ -35,14 +35,18 @@ void PlayOneGame(DrillState& drill)
 {
     ClearRegion();
     CountGame(drill.AllTime);
+    KeepPendingSave(drill.StatisticsFileName, drill.AllTime);
     drill.Tasks = MakeTasks();
     drill.GameStart = TimeOfDaySeconds();
     AskTasks(drill.Tasks);
     drill.GameTime = SecondsSince(drill.GameStart);
     ShowGameTime(drill.GameTime);
-    CatchUpWithFile(drill.StatisticsFileName, drill.AllTime);
+    CatchUpWithSharedFile(drill.StatisticsFileName, drill.AllTime);
     Statistics& shown = drill.AllTime.Shown;
-    UpdateHallOfFame(shown.Hall, drill.GameTime, shown.GamesPlayed, drill.AllTime.NewEntries);
+    const std::optional<int> place = EnterGameTime(shown.Hall, drill.GameTime, drill.AllTime.NewEntries);
+    if (place)
+        KeepPendingSave(drill.StatisticsFileName, drill.AllTime);
+    ShowHallOfFame(shown.Hall, place, shown.GamesPlayed);
 }
 
 }  // namespace
@@ -60,15 +64,18 @@ int RunDrill()
     ShowBanner();
     SetTextRegion(1, 3, 80, lastRow);
     drill.StatisticsFileName = "tablerun.sta";
-    drill.AllTime = LoadStatistics(drill.StatisticsFileName);
+    drill.AllTime = LoadSharedStatistics(drill.StatisticsFileName);
     // A run ended by closing its terminal or by a kill from elsewhere keeps its games too.
     WhenEndedBySignal([&drill] { return SaveQuietly(drill.StatisticsFileName, drill.AllTime); });
     SeedRandomFromClock();
     while (AskReady())
         PlayOneGame(drill);
-    SaveStatistics(drill.StatisticsFileName, drill.AllTime);
+    const FileFault notSaved = SaveSharedStatistics(drill.StatisticsFileName, drill.AllTime);
     WhenEndedBySignal({});
     ShowSummaryLine(drill.ProgramStart);
+    // The run went as ever on the screen, but a class script must see that its games are lost.
+    if (notSaved.ErrorNumber != 0)
+        RunTimeError(notSaved.ErrorNumber, notSaved.WhatFailed);
     return 0;
 }
 

@@ -43,27 +43,6 @@ void ShowEntry(const HallEntry& entry, bool highlighted)
     WriteLineEnd();
 }
 
-void ShowHallOfFame(const HallTable& hall, std::optional<int> place, double gamesPlayed)
-{
-    WriteLine("PRESS ENTER FOR THE HALL OF FAME");
-    ReadTextLine();  // what is typed does not matter: only the Enter
-    ClearRegion();
-    WriteLine("ALLTIME HALL OF FAME");
-    for (int i = 1; i <= HallSize; ++i) {
-        WriteInteger(i, 2);
-        WriteChar(' ');
-        if (hall[i - 1].Time < EmptyTime)
-            ShowEntry(hall[i - 1], i == place);
-        else
-            WriteLineEnd();
-        NormalColors();
-    }
-    WriteLineEnd();
-    const double countShown = std::clamp(gamesPlayed, -LargestCountShown, LargestCountShown);
-    WriteLine("GAME PLAYED " + FixedText(countShown, 0) + " TIMES");
-    WriteLineEnd();
-}
-
 }  // namespace
 
 std::optional<int> PlaceFor(const HallTable& hall, double time)
@@ -84,14 +63,40 @@ void InsertEntry(HallTable& hall, int place, const HallEntry& entry)
 std::optional<HallEntry> UpdateHallOfFame(HallTable& hall, double gameTime, double gamesPlayed,
                                           std::vector<HallEntry>& entriesToSave)
 {
-    const std::optional<int> place = PlaceFor(hall, gameTime);
-    std::optional<HallEntry> entry;
-    if (place) {
-        entry = EnterTime(hall, *place, gameTime);
-        entriesToSave.push_back(*entry);
-    }
+    const std::optional<int> place = EnterGameTime(hall, gameTime, entriesToSave);
     ShowHallOfFame(hall, place, gamesPlayed);
-    return entry;
+    if (!place)
+        return std::nullopt;
+    return hall[*place - 1];
+}
+
+std::optional<int> EnterGameTime(HallTable& hall, double gameTime, std::vector<HallEntry>& entriesToSave)
+{
+    const std::optional<int> place = PlaceFor(hall, gameTime);
+    if (place)
+        entriesToSave.push_back(EnterTime(hall, *place, gameTime));
+    return place;
+}
+
+void ShowHallOfFame(const HallTable& hall, std::optional<int> place, double gamesPlayed)
+{
+    WriteLine("PRESS ENTER FOR THE HALL OF FAME");
+    ReadTextLine();  // what is typed does not matter: only the Enter
+    ClearRegion();
+    WriteLine("ALLTIME HALL OF FAME");
+    for (int i = 1; i <= HallSize; ++i) {
+        WriteInteger(i, 2);
+        WriteChar(' ');
+        if (hall[i - 1].Time < EmptyTime)
+            ShowEntry(hall[i - 1], i == place);
+        else
+            WriteLineEnd();
+        NormalColors();
+    }
+    WriteLineEnd();
+    const double countShown = std::clamp(gamesPlayed, -LargestCountShown, LargestCountShown);
+    WriteLine("GAME PLAYED " + FixedText(countShown, 0) + " TIMES");
+    WriteLineEnd();
 }
 
 std::string ReadPlayerName()

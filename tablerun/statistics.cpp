@@ -50,22 +50,17 @@ std::optional<Statistics> ReadTableAndCount(TextFile& file)
     return read;
 }
 
-// The run's entries go in as if played after everything in the file: on equal times the
-// file's entry stays first.
-Statistics Merged(Statistics onDisk, const RunStatistics& statistics)
+// Why the hall of fame was not saved, and what a player can do to keep the next run's games.
+FileFault NotSaved(int errorNumber, const std::string& whatFailed)
 {
-    for (const HallEntry& entry : statistics.NewEntries)
-        if (const std::optional<int> place = PlaceFor(onDisk.Hall, entry.Time))
-            InsertEntry(onDisk.Hall, *place, entry);
-    onDisk.GamesPlayed += statistics.NewGames;
-    return onDisk;
+    const char* remedy = errorNumber == DiskWriteError ? "make room on the disk or play from another folder"
+                                                       : "play from a folder you can write to";
+    return FileFault{errorNumber, whatFailed + "; to keep your games, " + remedy};
 }
 
-// A wait at play: said on the screen while another run keeps the file locked, and ended by
-// Ctrl-C, a hang-up or a termination like any other wait.
-LockWait WaitSaidOnScreen(const std::string& fileName)
+FileFault Denied(const std::string& fileName, const std::string& why)
 {
-    return LockWait{CheckBreak, WaitMilliseconds, WriteInPlace, "WAITING FOR " + fileName};
+    return NotSaved(FileAccessDenied, "cannot save " + fileName + ": " + why);
 }
 
 // What the file holds now, read under the lock runs share; a missing file holds nothing.
@@ -80,6 +75,11 @@ StatisticsRead ReadStatisticsFile(const std::string& fileName)
 }
 
 }  // namespace
+
+LockWait WaitSaidOnScreen(const std::string& fileName)
+{
+    return LockWait{CheckBreak, WaitMilliseconds, WriteInPlace, "WAITING FOR " + fileName};
+}
 
 RunStatistics LoadStatistics(const std::string& fileName)
 {
@@ -120,49 +120,58 @@ void CountGame(RunStatistics& statistics)
     ++statistics.NewGames;
 }
 
-void SaveStatistics(const std::string& fileName, RunStatistics& statistics)
+FileFault SaveStatistics(const std::string& fileName, RunStatistics& statistics)
 {
     WriteLine("SAVING STATISTICS TO " + fileName);
     const SaveOutcome outcome = WriteStatistics(fileName, statistics, WaitSaidOnScreen(fileName));
-    if (outcome.Fault.ErrorNumber != 0)
+    if (!outcome.Denied && outcome.Fault.ErrorNumber != 0)
         RunTimeError(outcome.Fault.ErrorNumber, outcome.Fault.WhatFailed);
-    if (!outcome.Denied)
-        return;
-    WriteLine("ACCESS TO " + fileName + " DENIED BY MS-DOS");
-    Beep();
+    if (outcome.Denied) {
+        WriteLine("ACCESS TO " + fileName + " DENIED BY MS-DOS");
+        Beep();
+    }
+    return outcome.Fault;
 }
 
 std::string SaveQuietly(const std::string& fileName, RunStatistics& statistics)
 {
-    const SaveOutcome outcome = WriteStatistics(fileName, statistics, LockWait{.GiveUpAfterMs = EndingRunWaitsMs});
-    if (outcome.Denied)
-        return "cannot save " + fileName + ": access denied";
-    return outcome.Fault.WhatFailed;
+    return WriteStatistics(fileName, statistics, LockWait{.GiveUpAfterMs = EndingRunWaitsMs}).Fault.WhatFailed;
 }
 
 SaveOutcome WriteStatistics(const std::string& fileName, RunStatistics& statistics, const LockWait& wait)
 {
     for (;;) {
-        std::optional<SaveTarget> target = OpenToSave(fileName, wait);
+        SaveOpening opening = OpenToSave(fileName, wait);
+        std::optional<SaveTarget>& target = opening.Target;
         if (!target)
-            return SaveOutcome{true, {}};
+            return SaveOutcome{true, Denied(fileName, opening.DeniedBecause)};
         if (target->Content.Fault.ErrorNumber != 0)
             return SaveOutcome{false, target->Content.Fault};
         const StatisticsRead onDisk = ReadStatistics(target->Content);
         // A planted link or someone else's file is written only when it is a hall of fame already.
         if (target->MayBeAnothers && !onDisk.Read) {
             CloseFile(*target);
-            return SaveOutcome{true, {}};
+            return SaveOutcome{true, Denied(fileName, "it may be another's file (another owner, or other names) and holds no hall of fame")};
         }
         const Statistics written = StatisticsToWrite(onDisk, statistics);
         const Replaced replaced = ReplaceContent(*target, StatisticsText(written));
         CloseFile(*target);
         if (replaced.AnotherRunMadeItFirst)
             continue;  // the first file is another run's: this save merges with it
-        if (replaced.Fault.ErrorNumber == 0)
-            statistics = RunStatistics{written, written, {}, 0};
-        return SaveOutcome{false, replaced.Fault};
+        if (replaced.Fault.ErrorNumber != 0)
+            return SaveOutcome{false, NotSaved(replaced.Fault.ErrorNumber, replaced.Fault.WhatFailed)};
+        statistics = RunStatistics{written, written, {}, 0};
+        return SaveOutcome{};
     }
+}
+
+Statistics Merged(Statistics onDisk, const RunStatistics& statistics)
+{
+    for (const HallEntry& entry : statistics.NewEntries)
+        if (const std::optional<int> place = PlaceFor(onDisk.Hall, entry.Time))
+            InsertEntry(onDisk.Hall, *place, entry);
+    onDisk.GamesPlayed += statistics.NewGames;
+    return onDisk;
 }
 
 Statistics StatisticsToWrite(const StatisticsRead& onDisk, const RunStatistics& statistics)

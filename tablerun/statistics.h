@@ -34,6 +34,8 @@ struct StatisticsRead {
     FileFault Fault;
 };
 
+// Said while another run keeps the file locked.
+LockWait WaitSaidOnScreen(const std::string& fileName);
 // A present file with the right header gives the table and the count, and the line saying so.
 // A missing, read-only or foreign file gives the defaults silently.
 RunStatistics LoadStatistics(const std::string& fileName);
@@ -43,11 +45,13 @@ StatisticsRead ReadStatistics(TextFile& file);
 void CatchUpWithFile(const std::string& fileName, RunStatistics& statistics);
 // A game starts: one more game played.
 void CountGame(RunStatistics& statistics);
-// Says it saves, then saves (see WriteStatistics), or says on the screen that the file may not be written.
-void SaveStatistics(const std::string& fileName, RunStatistics& statistics);
+// Says it saves, then saves (see WriteStatistics), or says on the screen that the file may not be
+// written. A save that fails part way ends the run with its run-time error; a file that may not be
+// written is the fault returned, for the run to end with once its summary line is shown; none when saved.
+FileFault SaveStatistics(const std::string& fileName, RunStatistics& statistics);
 struct SaveOutcome {
-    bool Denied = false;  // the file may be neither written nor created
-    FileFault Fault;      // the save failed part way
+    bool Denied = false;  // the file may be neither written nor created: nothing was written
+    FileFault Fault;      // why the file was not saved, as standard error tells it; number 0 when saved
 };
 
 // The save itself, with nothing on the screen but a wait for the lock (as wait says): under the
@@ -57,6 +61,9 @@ SaveOutcome WriteStatistics(const std::string& fileName, RunStatistics& statisti
 // The save of a run that a hang-up or termination ends: nothing on the screen, a lock given up
 // after a few seconds. What kept it from saving, for standard error; empty when it saved.
 std::string SaveQuietly(const std::string& fileName, RunStatistics& statistics);
+// The run's entries placed in onDisk as if played after everything in it (on equal times the
+// file's entry stays first), and its games added.
+Statistics Merged(Statistics onDisk, const RunStatistics& statistics);
 // Statistics to write over the file's: the run's own where the file holds what the run last
 // knew of it (or nothing of use); otherwise the file's, with the run's entries and games added.
 Statistics StatisticsToWrite(const StatisticsRead& onDisk, const RunStatistics& statistics);

@@ -68,6 +68,25 @@ PendingSignals TakeSignals()
     return pending;
 }
 
+// Takes in what was typed; false when the terminal has gone away. Where the game reads the
+// terminal's interrupt character itself, that character is Ctrl-C.
+bool TakeInKeys()
+{
+    if (!TakeInTypedBytes(TerminalInputDescriptor()))
+        return false;
+    const int interrupt = BreakCharacter();
+    if (interrupt >= 0 && InterruptTyped(static_cast<char>(interrupt)))
+        Device.BreakPending = true;
+    return true;
+}
+
+// Ctrl-C typed while the game writes or sounds is noticed as a signal would be.
+void TakeInBreak()
+{
+    if (BreakCharacter() >= 0)
+        TakeInKeys();
+}
+
 void Draw(const ScreenModel& screen)
 {
     // Keys typed while the enlarge request showed are not played, even those not yet
@@ -133,6 +152,7 @@ long long KeyWaitUntil()
 // after a resize or a resume. Ctrl-C is kept for the next DeviceActOnSignals or key wait.
 void ActOnSignals()
 {
+    TakeInBreak();
     const PendingSignals pending = TakeSignals();
     if (pending.Ending != 0)
         EndBySignal(pending.Ending);
@@ -200,10 +220,10 @@ int DeviceReadKeyCode()
     StartOrEnd();
     for (;;) {
         ActOnSignals();
+        if (!TakeInKeys())
+            EndBySignal(SIGHUP);  // the terminal has gone away: as a hang-up
         if (TakeBreak())
             return -1;
-        if (!TakeInTypedBytes(TerminalInputDescriptor()))
-            EndBySignal(SIGHUP);  // the terminal has gone away: as a hang-up
         if (EnlargeRequestShown())
             ForgetKeys();  // paused: what is typed is not seen, so it does nothing
         if (const std::optional<int> code = NextKeyCode())
@@ -215,6 +235,7 @@ int DeviceReadKeyCode()
 
 void DeviceDiscardKeys()
 {
+    TakeInBreak();  // a Ctrl-C among the keys discarded still ends the run
     ForgetKeys();
     DiscardTerminalInput();
 }
@@ -249,6 +270,15 @@ void DeviceToneOff()
 {
     SpeakerToneOff();
 }
+
+// A terminal's files are the folder's own, shared through their own locks, and a run that is
+// ended keeps its games by its hang-up save: it keeps no pending save.
+std::optional<HeldFile> DeviceTryHoldFile(const std::string&)
+{
+    return HeldFile{};
+}
+
+void DeviceReleaseFile(const std::string&, const FileRelease&) {}
 
 void DeviceWhenEndedBySignal(std::function<std::string()> work)
 {

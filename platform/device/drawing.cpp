@@ -6,6 +6,7 @@
 #include <curses.h>
 
 #include "platform/terminal/colors.h"
+#include "platform/device/cursor.h"
 #include "platform/device/locale.h"
 #include "platform/device/terminal.h"
 #include "platform/terminal/enlarge_request.h"
@@ -162,6 +163,16 @@ bool Fits(const ScreenModel& screen)
     return COLS >= screen.Columns && LINES >= screen.RowsUsed;
 }
 
+// The colour of the text under the cursor, which a PC draws its cursor in; -1 for the terminal's own.
+int ForegroundAtCursor(const ScreenModel& screen)
+{
+    const int row = screen.CursorRow - 1;
+    const int column = screen.CursorColumn - 1;
+    if (row < 0 || row >= ScreenRows || column < 0 || column >= screen.Columns)
+        return -1;
+    return screen.Cells[row][column].Colors.Foreground;
+}
+
 }  // namespace
 
 void DrawScreen(const ScreenModel& screen)
@@ -184,6 +195,8 @@ void DrawScreen(const ScreenModel& screen)
         DrawEnlargeRequest(screen);
     wnoutrefresh(stdscr);
     doupdate();
+    if (fits)
+        ShowGameCursor(ForegroundAtCursor(screen));
 }
 
 bool EnlargeRequestShown()

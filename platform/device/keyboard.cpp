@@ -108,3 +108,11 @@ void ForgetKeys()
     Keys.Decoded.clear();
     Keys.Unread.clear();
 }
+
+bool InterruptTyped(char interrupt)
+{
+    if (Keys.Unread.find(interrupt) == std::string::npos)
+        return false;
+    ForgetKeys();
+    return true;
+}

@@ -14,3 +14,6 @@ std::optional<int> NextKeyCode();
 long long KeyBegunUntil();
 // Forget what was typed and read but not yet taken.
 void ForgetKeys();
+// Whether the character is among the bytes taken in and not yet decoded; if so, everything typed
+// is forgotten, as a terminal's interrupt flushes what was typed.
+bool InterruptTyped(char interrupt);

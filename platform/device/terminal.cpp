@@ -15,6 +15,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "platform/device/cursor.h"
 #include "platform/device/locale.h"
 #include "platform/device/output.h"
 #include "platform/device/signals.h"
@@ -33,6 +34,7 @@ struct TerminalState {
     termios Found{};
     termios Ours{};           // our modes, kept while the terminal is handed to the shell for a stop
     bool HandedBack = false;  // handed to the shell and not yet taken back
+    bool SignalKeysOurs = false;  // not the controlling terminal: its signal keys are read as keys
     int ColorCount = 0;
     bool DefaultColors = false;
 };
@@ -58,6 +60,7 @@ struct FoundTerminal {
     int Input = -1;
     int Error = 0;        // why the controlling terminal could not be opened
     std::string Problem;  // empty when found
+    bool Controlling = true;
 };
 
 // Why standard input and output are not one terminal to play on; empty when they are.
@@ -79,7 +82,7 @@ std::string StandardStreamsProblem()
 // used, and left blocking: the keyboard asks before it reads.
 FoundTerminal StandardStreams(int controllingError)
 {
-    FoundTerminal found{-1, -1, controllingError, StandardStreamsProblem()};
+    FoundTerminal found{-1, -1, controllingError, StandardStreamsProblem(), false};
     if (found.Problem.empty()) {
         found.Output = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
         found.Input = fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0);
@@ -117,8 +120,10 @@ void StartColors()
 }
 
 // Flow control off, so that Ctrl-S and Ctrl-Q reach the program, and no quit
-// character, so that Ctrl-\ is a key rather than an end; signals stay on, so
-// that Ctrl-C and Ctrl-Z still interrupt and suspend.
+// character, so that Ctrl-\ is a key rather than an end. On the controlling
+// terminal signals stay on, so that Ctrl-C and Ctrl-Z still interrupt and
+// suspend. On another (setsid, su -c) they would reach the shell's job, not
+// the game, so they are off: the game reads Ctrl-C itself, and Ctrl-Z is a key.
 void AllowEveryControlKey()
 {
     termios modes{};
@@ -126,6 +131,8 @@ void AllowEveryControlKey()
         return;
     modes.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF);
     modes.c_lflag &= ~static_cast<tcflag_t>(IEXTEN);
+    if (Terminal.SignalKeysOurs)
+        modes.c_lflag &= ~static_cast<tcflag_t>(ISIG);
     modes.c_cc[VQUIT] = _POSIX_VDISABLE;
     tcsetattr(Terminal.Descriptor, TCSADRAIN, &modes);
     def_prog_mode();
@@ -141,7 +148,7 @@ std::optional<TerminalSize> CurrentSize()
 }
 
 // Keypad transmit mode: the keypad then comes as ESC O sequences, which the key
-// decoder knows. Without it tmux hands a pane keypad Enter as a line feed.
+// decoder knows. Without it tmux hands a pane keypad Enter as a line feed (Enter too).
 void TransmitKeypad(bool on)
 {
     WriteAllBytes(Terminal.Descriptor, TerminfoText(on ? "smkx" : "rmkx"));
@@ -169,6 +176,7 @@ std::optional<TerminalFault> StartTerminal()
         return RunTimeFault(ErrorNumberFor(found.Error, false), "no terminal to play on: " + found.Problem);
     Terminal.Descriptor = found.Output;
     Terminal.InputDescriptor = found.Input;
+    Terminal.SignalKeysOurs = !found.Controlling;
     tcgetattr(Terminal.Descriptor, &Terminal.Found);
     errno = 0;
     // Curses draws through a descriptor of its own, which an ending can let go of while the
@@ -196,12 +204,21 @@ std::optional<TerminalFault> StartTerminal()
     StartColors();
     AllowEveryControlKey();
     TransmitKeypad(true);
+    TakeOverCursor(Terminal.Descriptor, Terminal.ColorCount > 0);
     return std::nullopt;
 }
 
 bool TerminalActive()
 {
     return Terminal.Active;
+}
+
+int BreakCharacter()
+{
+    if (!Terminal.Active || !Terminal.SignalKeysOurs || Terminal.HandedBack)
+        return -1;
+    const cc_t interrupt = Terminal.Found.c_cc[VINTR];
+    return interrupt == _POSIX_VDISABLE ? -1 : interrupt;
 }
 
 int TerminalInputDescriptor()
@@ -233,14 +250,15 @@ bool TerminalHasDefaultColors()
     return Terminal.DefaultColors;
 }
 
-// The keypad mode goes out while our modes still hold: nothing is written to
-// the terminal in the shell's, where a Ctrl-S would stop the write for good.
+// The keypad mode and the cursor go back while our modes still hold: nothing is
+// written to the terminal in the shell's, where a Ctrl-S would stop the write for good.
 void SuspendTerminal()
 {
     if (!Terminal.Active || Terminal.HandedBack)
         return;
     tcgetattr(Terminal.Descriptor, &Terminal.Ours);
     TransmitKeypad(false);
+    PutBackCursor();
     endwin();
     tcsetattr(Terminal.Descriptor, TCSANOW, &Terminal.Found);
     Terminal.HandedBack = true;
@@ -311,6 +329,7 @@ void RestoreTerminal(const ScreenModel* lastScreen)
     if (Terminal.HandedBack)
         return;  // ended while stopped: the terminal is the shell's, already as found
     TransmitKeypad(false);
+    PutBackCursor();
     curs_set(1);
     def_shell_mode();
     endwin();

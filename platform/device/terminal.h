@@ -17,6 +17,9 @@ struct TerminalFault {
 // the character set at start-up); the fault when there is none to play on.
 std::optional<TerminalFault> StartTerminal();
 bool TerminalActive();
+// The character the terminal interrupts with (Ctrl-C), where the game reads it as a key because
+// the terminal is not its controlling terminal and its signal keys are off; -1 elsewhere.
+int BreakCharacter();
 // The terminal opened for reading keys without blocking.
 int TerminalInputDescriptor();
 // Discard what was typed and not yet read, even before the terminal is taken over.

@@ -22,6 +22,15 @@ bool HasCapability(const char* text)
     return text != nullptr && text != reinterpret_cast<char*>(-1);
 }
 
+// Padding applied; empty for a text that could not be made.
+std::string PaddedText(const char* text)
+{
+    Padded.clear();
+    if (text != nullptr)
+        tputs(text, 1, CollectPadded);
+    return Padded;
+}
+
 }  // namespace
 
 std::string UnknownTerminalReport()
@@ -65,9 +74,23 @@ std::string TerminfoKeyString(const char* capability)
 
 std::string TerminfoText(const char* capability)
 {
-    Padded.clear();
     const char* text = tigetstr(capability);
-    if (HasCapability(text))
-        tputs(text, 1, CollectPadded);
-    return Padded;
+    return HasCapability(text) ? PaddedText(text) : "";
+}
+
+std::string TerminfoTextWith(const char* capability, int number)
+{
+    const char* text = tigetstr(capability);
+    return HasCapability(text) ? PaddedText(tiparm(text, number)) : "";
+}
+
+std::string TerminfoTextWith(const char* capability, const std::string& parameter)
+{
+    const char* text = tigetstr(capability);
+    return HasCapability(text) ? PaddedText(tiparm(text, parameter.c_str())) : "";
+}
+
+bool TerminfoHas(const char* capability)
+{
+    return HasCapability(tigetstr(capability));
 }

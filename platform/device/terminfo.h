@@ -14,5 +14,10 @@ std::string UnknownTerminalReport();
 bool UsesAlternateScreen();
 // A capability's text as the terminal takes it, padding applied; empty when it has none.
 std::string TerminfoText(const char* capability);
+// The same for a capability that takes a number or a text, given it.
+std::string TerminfoTextWith(const char* capability, int number);
+std::string TerminfoTextWith(const char* capability, const std::string& text);
+// Whether the description has the capability, its own extensions (Cs, Ss ...) included.
+bool TerminfoHas(const char* capability);
 // A key capability's text as the terminal sends it; empty when it has none.
 std::string TerminfoKeyString(const char* capability);

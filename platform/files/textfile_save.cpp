@@ -6,6 +6,7 @@
 #include <climits>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <pthread.h>
@@ -374,11 +375,13 @@ bool NoNamelessFilesHere(int error)
     return std::find(std::begin(Errors), std::end(Errors), error) != std::end(Errors);
 }
 
+// The bits a new file gets under the umask, its owner's reading and writing always among them: a
+// browser's file system reports a umask of 777, which would leave a file nobody can read back.
 mode_t NewFileBits()
 {
     const mode_t mask = umask(0);
     umask(mask);
-    return NewFileMode & ~mask;
+    return (NewFileMode & ~mask) | S_IRUSR | S_IWUSR;
 }
 
 // The new file of a first save, in the folder the path names: without a name where the file
@@ -463,12 +466,12 @@ Replaced MakeFirst(SaveTarget& target, std::string_view bytes)
 
 }  // namespace
 
-std::optional<SaveTarget> OpenToSave(const std::string& name, const LockWait& wait)
+SaveOpening OpenToSave(const std::string& name, const LockWait& wait)
 {
     for (;;) {
         const std::optional<Destination> destination = TrustedDestination(name);
         if (!destination)
-            return std::nullopt;
+            return {std::nullopt, "it is reached through a symbolic link that is not followed here"};
         SaveTarget target;
         target.Content = TextInMemory({});
         target.Content.Name = name;
@@ -476,27 +479,29 @@ std::optional<SaveTarget> OpenToSave(const std::string& name, const LockWait& wa
         if (descriptor < 0 && errno == ENOENT) {
             // None yet. Made new, but never where a link others may have put there leads.
             target.Path = destination->Path;
-            if (destination->ThroughLinkOthersMayPut || !MakeFirstFile(target))
-                return std::nullopt;
-            return target;
+            if (destination->ThroughLinkOthersMayPut)
+                return {std::nullopt, "it is reached through a symbolic link to no file, which is not followed here"};
+            if (!MakeFirstFile(target))
+                return {std::nullopt, std::strerror(errno)};
+            return {std::move(target), {}};
         }
         if (descriptor < 0)
-            return std::nullopt;
+            return {std::nullopt, std::strerror(errno)};
         target.Content.Descriptor = descriptor;
         if (!IsRegularFile(descriptor)) {
             CloseFile(target);
-            return std::nullopt;
+            return {std::nullopt, "not a regular file"};
         }
         target.MayBeAnothers = MayBeAnothers(descriptor, *destination);
         if (!LockWhole(descriptor, LockKind::Exclusive, wait)) {
             CloseFile(target);
             target.Content.Fault = LockNotGot(name);
-            return target;
+            return {std::move(target), {}};
         }
         if (NameLeadsTo(name, descriptor)) {
             target.Path = RealPath(name, descriptor);
             target.Content.Look = wait.Look;  // a slow read of it can be ended too, giving the lock up
-            return target;
+            return {std::move(target), {}};
         }
         CloseFile(target);
     }

@@ -33,13 +33,19 @@ struct Replaced {
     bool AnotherRunMadeItFirst = false;
 };
 
+// A file opened for a save, or why it may not be saved.
+struct SaveOpening {
+    std::optional<SaveTarget> Target;
+    std::string DeniedBecause;  // without a target: the system's reason ("Permission denied"), or ours
+};
+
 // Opens the file the name leads to for a save and locks it, so that runs sharing it save one at
-// a time; where there is none, a new file is made to become it. None when the file can neither be
+// a time; where there is none, a new file is made to become it. No target when the file can neither be
 // opened for writing nor made, is no regular file, or is reached through a symbolic link planted
 // in a folder others may write in; nor is one made where a link in such a folder leads. An
 // ending run that gave up waiting for the lock gets the file closed, with the content's Fault
 // set. A read of the content makes the wait's look between chunks.
-std::optional<SaveTarget> OpenToSave(const std::string& name, const LockWait& wait);
+SaveOpening OpenToSave(const std::string& name, const LockWait& wait);
 // Makes bytes the file's whole content. Where the result cannot be told from the old file
 // rewritten (same owner, group and mode, one link, a directory we may write in), a new file is
 // written beside it, flushed and renamed over it; otherwise, or where there is no space for a new

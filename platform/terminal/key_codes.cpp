@@ -62,6 +62,7 @@ struct CharacterCodes {
 
 const CharacterCodes SpecialCharacters[] = {
     {0, Extended(3)},               // Ctrl-@ (Ctrl-Space), as the PC gives Ctrl-2
+    {'\n', Character(EnterKey)},    // keypad Enter as alacritty sends it, and tmux with the keypad mode off
     {127, Character(BackspaceKey)},  // Backspace on most terminals
 };
 

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include <emscripten.h>
 
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
-#include <utility>
+#include <vector>
 
 #include "key_names.h"
 #include "platform/device.h"
@@ -11,15 +14,35 @@
 #include "platform/terminal/utf8.h"
 #include "screen_cells.h"
 
-// The device routines in a browser page. Everything the page does lives in page.js, reached here
-// as Module.page; the waits suspend the program with Asyncify and give the page its turn.
+// The device routines in a browser page. Everything the page does lives in its scripts beside
+// this file, reached here as Module.page (made in page.js); the waits suspend the program with
+// Asyncify and give the page its turn.
 
 namespace {
 
 constexpr int ClosedPage = -2;  // what a key wait gives once the page is being closed
 constexpr int HangUpSignal = 1;
 
-std::function<std::string()> EndingWork;
+// Byte strings from the page, each its length (4 bytes, little-endian) then its bytes, in a
+// block the page allocated and this frees.
+std::vector<std::string> TakeFields(unsigned char* block)
+{
+    std::vector<std::string> fields;
+    const auto numberAt = [block](std::size_t at) {
+        std::uint32_t number = 0;
+        std::memcpy(&number, block + at, sizeof number);  // WebAssembly is little-endian
+        return number;
+    };
+    const std::uint32_t count = numberAt(0);
+    std::size_t at = 4;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const std::uint32_t length = numberAt(at);
+        fields.emplace_back(reinterpret_cast<const char*>(block + at + 4), length);
+        at += 4 + length;
+    }
+    std::free(block);
+    return fields;
+}
 
 }  // namespace
 
@@ -42,6 +65,18 @@ EM_JS(void, web_clock, (int* reading), {
 EM_ASYNC_JS(void, web_sleep, (int milliseconds), { await Module.page.sleep(milliseconds); });
 EM_JS(void, web_tone_on, (int frequency), { Module.page.toneOn(frequency); });
 EM_JS(void, web_tone_off, (), { Module.page.toneOff(); });
+// A shared file held: a block of fields (device.cpp's TakeFields), or none while another run holds it.
+EM_ASYNC_JS(unsigned char*, web_try_hold_file, (const char* name), {
+    return await Module.page.tryHoldFile(UTF8ToString(name));
+});
+// pendingLength -1: the run keeps no pending save. runsSaved: run names (no blanks in them), each
+// followed by a blank.
+EM_ASYNC_JS(void, web_release_file,
+            (const char* name, const char* pending, int pendingLength, const char* runsSaved), {
+    const pendingSave = pendingLength < 0 ? null : HEAPU8.slice(pending, pending + pendingLength);
+    const saved = UTF8ToString(runsSaved).split(' ').filter((run) => run);
+    await Module.page.releaseFile(UTF8ToString(name), pendingSave, saved);
+});
 EM_JS(void, web_end, (int exitCode, const char* report), { Module.page.end(exitCode, UTF8ToString(report)); });
 // The run's end: its suspended stack is left for the garbage collector; "play again" starts afresh.
 EM_ASYNC_JS(void, web_stop, (), { await new Promise(() => {}); });
@@ -113,10 +148,33 @@ void DeviceToneOff()
     web_tone_off();
 }
 
-void DeviceWhenEndedBySignal(std::function<std::string()> work)
+std::optional<HeldFile> DeviceTryHoldFile(const std::string& name)
 {
-    EndingWork = std::move(work);
+    unsigned char* block = web_try_hold_file(name.c_str());
+    if (block == nullptr)
+        return std::nullopt;
+    const std::vector<std::string> fields = TakeFields(block);
+    HeldFile held;
+    if (!fields[0].empty())
+        held.OwnSaveTaken = fields[0];
+    for (std::size_t i = 1; i + 1 < fields.size(); i += 2)
+        held.PendingSavesLeft.push_back(PendingSaveLeft{fields[i], fields[i + 1]});
+    return held;
 }
+
+void DeviceReleaseFile(const std::string& name, const FileRelease& release)
+{
+    std::string runsSaved;
+    for (const std::string& run : release.RunsSaved)
+        runsSaved += run + " ";
+    const std::string& pending = release.PendingSave.value_or(std::string());
+    web_release_file(name.c_str(), pending.data(),
+                     release.PendingSave ? static_cast<int>(pending.size()) : -1, runsSaved.c_str());
+}
+
+// A page can be ended at any moment without a word, and has no time then for a save: the run's
+// pending save, kept as it plays, is its hang-up save, and the next page to hold the file saves it.
+void DeviceWhenEndedBySignal(std::function<std::string()>) {}
 
 void DeviceExit(int exitCode, std::string_view report)
 {
@@ -144,18 +202,6 @@ EMSCRIPTEN_KEEPALIVE int web_key_down(const char* key, int shift, int alt, int c
     if (down.IsBreak)
         return -1;
     return down.Codes.Count | down.Codes.Codes[0] << 8 | down.Codes.Codes[1] << 16;
-}
-
-// The page is being closed during a run: the run's ending work, as a hang-up does it. The run
-// itself is suspended in a wait, which then ends it.
-EMSCRIPTEN_KEEPALIVE void web_page_closing()
-{
-    const std::function<std::string()> work = std::exchange(EndingWork, nullptr);
-    if (!work)
-        return;
-    const std::string report = work();
-    if (!report.empty())
-        emscripten_log(EM_LOG_CONSOLE, "%s", report.c_str());
 }
 
 }  // extern "C"

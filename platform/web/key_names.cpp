@@ -7,59 +7,33 @@
 
 namespace {
 
-// The browser's names of the keys a PC names (KeyboardEvent.key).
+// The browser's names of the keys the games take (KeyboardEvent.key). The other function keys,
+// Tab and the browser's shortcuts are left to the browser, so that a keyboard user can reload,
+// zoom, go back and move between the page's controls while a game runs.
 struct KeyName {
     std::string_view Name;
     NamedKey Key;
 };
 
 const KeyName KeyNames[] = {
-    {"F1", NamedKey::F1},          {"F2", NamedKey::F2},         {"F3", NamedKey::F3},
-    {"F4", NamedKey::F4},          {"F5", NamedKey::F5},         {"F6", NamedKey::F6},
-    {"F7", NamedKey::F7},          {"F8", NamedKey::F8},         {"F9", NamedKey::F9},
-    {"F10", NamedKey::F10},        {"F11", NamedKey::F11},       {"F12", NamedKey::F12},
+    {"F3", NamedKey::F3},          {"Enter", NamedKey::Enter},   {"Backspace", NamedKey::Backspace},
     {"ArrowUp", NamedKey::Up},     {"ArrowDown", NamedKey::Down}, {"ArrowLeft", NamedKey::Left},
     {"ArrowRight", NamedKey::Right}, {"Home", NamedKey::Home},   {"End", NamedKey::End},
     {"PageUp", NamedKey::PageUp},  {"PageDown", NamedKey::PageDown}, {"Insert", NamedKey::Insert},
-    {"Delete", NamedKey::Delete},  {"Enter", NamedKey::Enter},   {"Backspace", NamedKey::Backspace},
-    {"Clear", NamedKey::KeypadCentre},
+    {"Delete", NamedKey::Delete},  {"Clear", NamedKey::KeypadCentre},
 };
 
-// Named keys that type a character.
-struct KeyCharacter {
-    std::string_view Name;
-    char32_t Character;
-};
+constexpr char32_t Escape = 27;
 
-const KeyCharacter KeyCharacters[] = {{"Escape", 27}, {"Tab", 9}};
+// Ctrl with these letters is the games' own: C is Ctrl-Break, and the drill's line input takes
+// S to remove a character and A to remove the line. Ctrl with any other key is the browser's.
+const char32_t ControlLetters[] = {'A', 'C', 'S'};
 
 constexpr KeyCodes NoKey{};
 
 KeyDown Codes(KeyCodes codes)
 {
     return KeyDown{false, codes};
-}
-
-// Ctrl with a character gives its control code where the PC has one: Ctrl-A 1 ... Ctrl-_ 31.
-KeyCodes ControlCodes(char32_t character)
-{
-    const char32_t upper = character >= 'a' && character <= 'z' ? character - 'a' + 'A' : character;
-    if (upper == ' ' || upper == '2')
-        return KeyCodesForCharacter(0);
-    if (upper >= '@' && upper <= '_')
-        return KeyCodesForCharacter(upper - '@');
-    return UnknownKey;
-}
-
-KeyDown ForCharacter(char32_t character, int modifiers)
-{
-    if ((modifiers & CtrlHeld) != 0 && (modifiers & AltHeld) != 0)
-        return Codes(KeyCodesForCharacter(character));  // AltGr, as Windows reports it
-    if ((modifiers & CtrlHeld) != 0)
-        return character == 'c' || character == 'C' ? KeyDown{true, NoKey} : Codes(ControlCodes(character));
-    if ((modifiers & AltHeld) != 0)
-        return Codes(KeyCodesForAltCharacter(character));
-    return Codes(KeyCodesForCharacter(character));
 }
 
 bool IsOneCharacter(std::string_view key)
@@ -69,19 +43,42 @@ bool IsOneCharacter(std::string_view key)
     return key.size() == length;
 }
 
+// The one character a key types, or 0 for a named key (Shift, Tab, F5, Dead and the like).
+char32_t TypedCharacter(std::string_view key)
+{
+    if (key.empty() || !IsOneCharacter(key))
+        return 0;
+    return DecodeUtf8(std::string(key).c_str());
+}
+
+KeyDown ForControl(char32_t character)
+{
+    const char32_t upper = character >= 'a' && character <= 'z' ? character - 'a' + 'A' : character;
+    for (const char32_t letter : ControlLetters)
+        if (upper == letter)
+            return upper == 'C' ? KeyDown{true, NoKey} : Codes(KeyCodesForCharacter(upper - '@'));
+    return Codes(NoKey);
+}
+
 }  // namespace
 
 KeyDown KeyCodesForKeyDown(std::string_view key, int modifiers)
 {
+    const bool ctrl = (modifiers & CtrlHeld) != 0;
+    const bool alt = (modifiers & AltHeld) != 0;
+    const char32_t typed = TypedCharacter(key);
+    if (ctrl && alt)  // AltGr, as Windows reports it: the character it types
+        return Codes(typed != 0 ? KeyCodesForCharacter(typed) : NoKey);
+    if (alt)
+        return Codes(NoKey);
+    if (ctrl)
+        return ForControl(typed);
+    if (key == "F3" && modifiers != NoModifier)
+        return Codes(NoKey);
     for (const KeyName& named : KeyNames)
         if (named.Name == key)
             return Codes(KeyCodesForNamedKey(named.Key, modifiers));
-    if (key == "Tab" && modifiers == ShiftHeld)
-        return Codes(KeyCodesForNamedKey(NamedKey::BackTab));
-    for (const KeyCharacter& named : KeyCharacters)
-        if (named.Name == key)
-            return ForCharacter(named.Character, modifiers & ~ShiftHeld);
-    if (key.empty() || !IsOneCharacter(key))
-        return Codes(NoKey);  // Shift, Control, CapsLock, Dead and the like: no key of their own
-    return ForCharacter(DecodeUtf8(std::string(key).c_str()), modifiers & ~ShiftHeld);
+    if (key == "Escape")
+        return Codes(KeyCodesForCharacter(Escape));
+    return Codes(typed != 0 ? KeyCodesForCharacter(typed) : NoKey);
 }

@@ -30,6 +30,11 @@ struct FakeState {
     int Presents = 0;
     std::string StandardOutput;
     int TerminalRows = ScreenRows;
+    int HoldBusy = 0;
+    std::function<void()> HoldBusyWork;
+    std::deque<HeldFile> HoldFinds;
+    int Holds = 0;
+    std::vector<ReleaseRecord> Releases;
 };
 
 FakeState State;
@@ -283,6 +288,48 @@ void DeviceToneOn(int frequency)
 void DeviceToneOff()
 {
     State.ToneSounding = false;
+}
+
+void FakeHoldBusy(int times, std::function<void()> work)
+{
+    State.HoldBusy = times;
+    State.HoldBusyWork = std::move(work);
+}
+
+void FakeHoldFinds(HeldFile found)
+{
+    State.HoldFinds.push_back(std::move(found));
+}
+
+int FakeHolds()
+{
+    return State.Holds;
+}
+
+const std::vector<ReleaseRecord>& FakeReleases()
+{
+    return State.Releases;
+}
+
+std::optional<HeldFile> DeviceTryHoldFile(const std::string&)
+{
+    if (State.HoldBusy > 0) {
+        --State.HoldBusy;
+        if (State.HoldBusyWork)
+            State.HoldBusyWork();
+        return std::nullopt;
+    }
+    ++State.Holds;
+    if (State.HoldFinds.empty())
+        return HeldFile{};
+    HeldFile found = std::move(State.HoldFinds.front());
+    State.HoldFinds.pop_front();
+    return found;
+}
+
+void DeviceReleaseFile(const std::string& name, const FileRelease& release)
+{
+    State.Releases.push_back(ReleaseRecord{name, release});
 }
 
 void DeviceWhenEndedBySignal(std::function<std::string()> work)

@@ -12,6 +12,7 @@
 
 #include "platform/clock.h"
 #include "platform/screen.h"
+#include "platform/held_file.h"
 
 struct ProgramEnded {
     int ExitCode;
@@ -60,6 +61,17 @@ const std::vector<ToneRecord>& FakeTones();
 int FakeBells();
 const std::string& FakeStandardOutput();
 int FakePresents();
+
+// Holding a shared file: a hold finds the file held by another run this many times first (each
+// time after work, if any), then finds what the next FakeHoldFinds gave (nothing once they run out).
+void FakeHoldBusy(int times, std::function<void()> work = {});
+void FakeHoldFinds(HeldFile found);
+struct ReleaseRecord {
+    std::string Name;
+    FileRelease Release;
+};
+int FakeHolds();  // holds made, each released or not
+const std::vector<ReleaseRecord>& FakeReleases();
 
 // The screen read back: a row's codes (screen columns first to last of the mode) and one cell.
 std::string FakeRowText(int row);

@@ -10,6 +10,12 @@
 
 inline const char ReadyPrompt[] = "PRESS G WHEN READY TO GO, PRESS E TO EXIT";
 
+// Standard error's words for a hall of fame that may not be saved, for the reason given.
+inline std::string SaveDenied(const std::string& reason)
+{
+    return "cannot save tablerun.sta: " + reason + "; to keep your games, play from a folder you can write to";
+}
+
 // The drill started with the directory as its working directory, where it keeps tablerun.sta.
 inline TerminalSession* StartDrillIn(const std::string& directory)
 {

@@ -85,7 +85,10 @@ TEST(Harness, TellsWhichTerminalStateWasLeftBehind)
         {R"sh(printf '\033=')sh", "keypad"},
         {R"sh(printf '\033[?1000h')sh", "mouse"},
         {R"sh(printf '\033[33m')sh", "colours"},
+        {R"sh(printf '\033[4 q')sh", "cursor shape"},
+        {R"sh(printf '\033]12;rgb:ff/ff/55\a')sh", "cursor colour"},
         {"tput civis; tput smkx; tput cnorm; tput rmkx; stty -echo; stty echo", ""},
+        {R"sh(printf '\033[4 q\033]12;yellow\a\033[2 q\033]112\a')sh", ""},
     };
     for (const auto& c : cases) {
         SessionScope run(StartShell(c.Script));

@@ -63,7 +63,8 @@ protected:
     fs::path Shared() const { return Base.Path / "shared"; }
     fs::path Planted() const { return Shared() / "tablerun.sta"; }
 
-    // The player starts the drill in the shared folder and leaves at once; the screen at the end.
+    // The player starts the drill in the shared folder and leaves at once: the exit code, then
+    // the screen at the end with its rows run together.
     std::string PlayerLeaves()
     {
         SessionOptions options;
@@ -74,9 +75,9 @@ protected:
             return "no ready prompt: " + ScreenText(run.Session);
         SendKeys(run.Session, "e");
         int code = -1;
-        if (!WaitForExit(run.Session, code) || code != 0)
-            return "no clean end: " + ScreenText(run.Session);
-        return ScreenText(run.Session);
+        if (!WaitForExit(run.Session, code))
+            return "no end: " + ScreenText(run.Session);
+        return "exit " + std::to_string(code) + ": " + RowsRunTogether(run.Session);
     }
 
     TemporaryDirectory Base;
@@ -86,21 +87,26 @@ protected:
 struct Plant {
     const char* Name;
     std::vector<std::string> Command;  // run as the attacker in the shared folder
+    std::string Why;                   // what standard error says
 };
 
 TEST_F(PlantedLink, ALinkPlantedByAnotherUserNeverWritesThePlayersFiles)
 {
+    const std::string notFollowed = SaveDenied("it is reached through a symbolic link that is not followed here");
     const Plant plants[] = {
-        {"a symbolic link to the player's .profile", {"ln", "-s", Profile(), Planted()}},
-        {"a symbolic link to a file the player has not made yet", {"ln", "-s", Home() / "new", Planted()}},
-        {"a hard link of the player's .profile", {"ln", Profile(), Planted()}},
+        {"a symbolic link to the player's .profile", {"ln", "-s", Profile(), Planted()}, notFollowed},
+        {"a symbolic link to a file the player has not made yet", {"ln", "-s", Home() / "new", Planted()}, notFollowed},
+        {"a hard link of the player's .profile", {"ln", Profile(), Planted()},
+         SaveDenied("it may be another's file (another owner, or other names) and holds no hall of fame")},
     };
     for (const Plant& plant : plants) {
         SCOPED_TRACE(plant.Name);
         fs::remove(Planted());
         ASSERT_TRUE(AsAttacker(plant.Command));
         const std::string screen = PlayerLeaves();
+        EXPECT_EQ(screen.rfind("exit 5: ", 0), 0u) << screen;
         EXPECT_NE(screen.find("ACCESS TO tablerun.sta DENIED BY MS-DOS"), std::string::npos) << screen;
+        EXPECT_NE(screen.find("tablerun: run-time error 5: " + plant.Why), std::string::npos) << screen;
         EXPECT_EQ(ReadBytes(Profile()), ProfileText);
         EXPECT_FALSE(fs::exists(Home() / "new"));
     }
@@ -134,6 +140,7 @@ TEST_F(PlantedLink, NamesTheFolderTrustsStillLeadToTheSharedHallOfFame)
         WriteBytes(Base.Path / "hall.sta", CorpusFile("three-entries-no-count.sta"));
         t.Make();
         const std::string screen = PlayerLeaves();
+        EXPECT_EQ(screen.rfind("exit 0: ", 0), 0u) << screen;
         EXPECT_EQ(screen.find("DENIED"), std::string::npos) << screen;
         EXPECT_NE(ReadBytes(Planted()), CorpusFile("three-entries-no-count.sta")) << "saved: written back in full";
         EXPECT_EQ(ReadBytes(Planted()).rfind("<tablerun.sta>\r\n", 0), 0u);

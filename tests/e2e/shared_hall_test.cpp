@@ -295,8 +295,11 @@ TEST_F(SharedHallFile, AHugeFileStartsLikeASmallOneAndAFifoDoesNotHang)
     SendKeys(run.Session, "e");
     int code = -1;
     ASSERT_TRUE(WaitForExit(run.Session, code));
-    EXPECT_EQ(code, 0);
+    EXPECT_EQ(code, 5);
     EXPECT_EQ(Row(run.Session, 5), "ACCESS TO tablerun.sta DENIED BY MS-DOS") << "a FIFO is no statistics file";
+    EXPECT_NE(RowsRunTogether(run.Session).find("tablerun: run-time error 5: " + SaveDenied("not a regular file")),
+              std::string::npos)
+        << ScreenText(run.Session);
     EXPECT_TRUE(fs::is_fifo(Statistics()));
 }
 

@@ -135,12 +135,58 @@ TEST_F(DrillFiles, AReadOnlyFileIsIgnoredAndLeftUnchanged)
     SendKeys(run.Session, "e");
     int code = -1;
     ASSERT_TRUE(WaitForExit(run.Session, code));
-    EXPECT_EQ(code, 0);
+    EXPECT_EQ(code, 5);
     EXPECT_EQ(Row(run.Session, 4), "SAVING STATISTICS TO tablerun.sta");
     EXPECT_EQ(Row(run.Session, 5), "ACCESS TO tablerun.sta DENIED BY MS-DOS");
     EXPECT_EQ(Row(run.Session, 6).rfind(" DATE: ", 0), 0u);
+    EXPECT_EQ(Row(run.Session, 7) + Row(run.Session, 8), "tablerun: run-time error 5: " + SaveDenied("Permission denied"));
     EXPECT_EQ(BellCount(run.Session), 1);
     EXPECT_EQ(ReadBytes(Statistics()), CorpusFile("played.sta"));
+}
+
+// A player in a folder they may not write in (a read-only home, a class folder set up wrongly):
+// the games cannot be kept, however the run ends, and standard error says why and what to do,
+// once the terminal is the shell's again, below the run's last screen.
+TEST_F(DrillFiles, AFolderThePlayerMayNotWriteInEndsEveryRunWithTheReasonOnStandardError)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to run the drill as nobody, for whom the folder is read-only";
+    chmod(Directory.c_str(), 0755);
+    const struct {
+        const char* Name;
+        int Signal;  // 0: E at the ready prompt after a game
+        int ExitCode;
+        std::string Report;
+    } cases[] = {
+        {"E", 0, 5, "tablerun: run-time error 5: " + SaveDenied("Permission denied")},
+        {"the window closes", SIGHUP, 128 + SIGHUP, "tablerun: " + SaveDenied("Permission denied")},
+        {"a kill from elsewhere", SIGTERM, 128 + SIGTERM, "tablerun: " + SaveDenied("Permission denied")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        SessionOptions options = Options();
+        options.RunAsNobody = true;
+        SessionScope run(Start(options));
+        ASSERT_TRUE(WaitForText(run.Session, 3, ReadyPrompt)) << ScreenText(run.Session);
+        ASSERT_TRUE(PlayGame(run.Session, "AB")) << ScreenText(run.Session);
+        if (c.Signal == 0)
+            SendKeys(run.Session, "e");
+        else
+            SendSignal(run.Session, c.Signal);
+        int code = -1;
+        ASSERT_TRUE(WaitForExit(run.Session, code));
+        EXPECT_EQ(code, c.ExitCode);
+        const std::string screen = RowsRunTogether(run.Session);
+        const size_t report = screen.find(c.Report);
+        ASSERT_NE(report, std::string::npos) << ScreenText(run.Session);
+        EXPECT_EQ(screen.find_first_not_of(' ', report + c.Report.size()), std::string::npos)
+            << "one line, the last thing written\n" << ScreenText(run.Session);
+        if (c.Signal == 0) {
+            EXPECT_NE(screen.find("ACCESS TO tablerun.sta DENIED BY MS-DOS"), std::string::npos);
+            EXPECT_NE(screen.find(" DATE: "), std::string::npos) << "the summary line as ever";
+        }
+        EXPECT_FALSE(fs::exists(Statistics()));
+    }
 }
 
 TEST_F(DrillFiles, AnInvalidNumberEndsTheRunWith106BeforeTheFirstGame)

@@ -24,6 +24,8 @@
 #include <iterator>
 #include <sstream>
 
+#include "child_process.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -59,6 +61,8 @@ struct TerminalSession {
     int Bells = 0;
     bool AltScreen = false;
     bool CursorVisible = true;
+    int CursorShape = VTERM_PROP_CURSORSHAPE_BLOCK;
+    std::string CursorColor;  // as xterm's OSC 12 gave it; empty: the terminal's own
     int Mouse = VTERM_PROP_MOUSE_NONE;
     bool Exited = false;
     bool Drained = false;
@@ -85,6 +89,8 @@ int OnTermProp(VTermProp prop, VTermValue* value, void* user)
         s->AltScreen = value->boolean;
     else if (prop == VTERM_PROP_CURSORVISIBLE)
         s->CursorVisible = value->boolean;
+    else if (prop == VTERM_PROP_CURSORSHAPE)
+        s->CursorShape = value->number;
     else if (prop == VTERM_PROP_MOUSE)
         s->Mouse = value->number;
     return 1;
@@ -92,6 +98,24 @@ int OnTermProp(VTermProp prop, VTermValue* value, void* user)
 
 const VTermScreenCallbacks ScreenCallbacks = {
     nullptr, nullptr, nullptr, OnTermProp, OnBell, nullptr, nullptr, nullptr,
+};
+
+// xterm's cursor colour, which libvterm leaves to its user: OSC 12 sets it, OSC 112 resets it.
+int OnOperatingSystemCommand(const char* command, size_t length, void* user)
+{
+    auto* s = static_cast<TerminalSession*>(user);
+    const std::string_view text(command, length);
+    if (text.starts_with("12;"))
+        s->CursorColor = text.substr(3);
+    else if (text == "112")
+        s->CursorColor.clear();
+    else
+        return 0;
+    return 1;
+}
+
+const VTermParserCallbacks Unrecognised = {
+    nullptr, nullptr, nullptr, nullptr, OnOperatingSystemCommand, nullptr, nullptr,
 };
 
 int RemainingMs(Clock::time_point deadline)
@@ -312,15 +336,6 @@ std::vector<std::string> ChildArguments(const std::string& program, const Sessio
     return arguments;
 }
 
-std::vector<char*> Pointers(std::vector<std::string>& texts)
-{
-    std::vector<char*> pointers;
-    for (std::string& t : texts)
-        pointers.push_back(t.data());
-    pointers.push_back(nullptr);
-    return pointers;
-}
-
 // HOME and the working directory, owned by the user the child runs as.
 bool PrepareDirectories(TerminalSession* s, const SessionOptions& options)
 {
@@ -363,6 +378,7 @@ void StartTerminal(TerminalSession* s, int rows, int columns)
     vterm_set_utf8(s->Terminal, 1);
     s->Screen = vterm_obtain_screen(s->Terminal);
     vterm_screen_set_callbacks(s->Screen, &ScreenCallbacks, s);
+    vterm_screen_set_unrecognised_fallbacks(s->Screen, &Unrecognised, s);
     vterm_screen_enable_altscreen(s->Screen, 1);
     vterm_screen_reset(s->Screen, 1);
 }
@@ -399,8 +415,8 @@ bool Fork(TerminalSession* s, const std::string& program, const SessionOptions& 
 {
     std::vector<std::string> argumentTexts = ChildArguments(program, options);
     std::vector<std::string> environmentTexts = ChildEnvironment(options, s->Home);
-    std::vector<char*> arguments = Pointers(argumentTexts);
-    std::vector<char*> environment = Pointers(environmentTexts);
+    std::vector<char*> arguments = ArgumentPointers(argumentTexts);
+    std::vector<char*> environment = ArgumentPointers(environmentTexts);
     s->Child = fork();
     if (s->Child < 0)
         return false;
@@ -470,6 +486,10 @@ std::string CompareTerminalState(TerminalSession* s)
         difference += "still on the alternate screen; ";
     if (!s->CursorVisible)
         difference += "cursor hidden; ";
+    if (s->CursorShape != VTERM_PROP_CURSORSHAPE_BLOCK)
+        difference += "cursor shape left changed; ";
+    if (!s->CursorColor.empty())
+        difference += "cursor colour left set; ";
     if (s->Mouse != VTERM_PROP_MOUSE_NONE)
         difference += "mouse reporting on; ";
     if (KeyAnswer(s, VTERM_KEY_UP) != "\x1b[A")
@@ -693,6 +713,18 @@ const std::string& RawOutput(TerminalSession* session)
     return session->Raw;
 }
 
+RecordedScreen ScreenAfter(std::string_view bytes, int rows, int columns)
+{
+    TerminalSession screen;
+    StartTerminal(&screen, rows, columns);
+    Feed(&screen, bytes.data(), bytes.size());
+    RecordedScreen shown{ScreenText(&screen), {}};
+    for (int column = 1; column < CursorColumn(&screen); ++column)
+        shown.CursorLine += CellAt(&screen, column, CursorRow(&screen)).Text;
+    vterm_free(screen.Terminal);
+    return shown;
+}
+
 int ChildProcessId(TerminalSession* session)
 {
     return session->Child;
@@ -706,6 +738,11 @@ std::string SessionDirectory(TerminalSession* session)
 int BellCount(TerminalSession* session)
 {
     return session->Bells;
+}
+
+CursorLook CursorLookNow(TerminalSession* session)
+{
+    return {session->CursorShape == VTERM_PROP_CURSORSHAPE_UNDERLINE, session->CursorColor};
 }
 
 bool TerminalModesRestored(TerminalSession* session, std::string& difference)

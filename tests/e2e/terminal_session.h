@@ -57,13 +57,27 @@ int CursorColumn(TerminalSession* session);
 int CursorRow(TerminalSession* session);
 // Everything the child wrote to the terminal so far, raw.
 const std::string& RawOutput(TerminalSession* session);
+
+// What a terminal of this size shows after the bytes given, as libvterm reads them: for what a
+// program wrote to another terminal (a recording of a session in a real one).
+struct RecordedScreen {
+    std::string Text;  // the rows joined by '\n'
+    std::string CursorLine;  // the cursor's row up to the cursor
+};
+RecordedScreen ScreenAfter(std::string_view bytes, int rows, int columns);
 // The child's process id, to look at it in /proc.
 int ChildProcessId(TerminalSession* session);
 // The working directory the child runs in.
 std::string SessionDirectory(TerminalSession* session);
 int BellCount(TerminalSession* session);
+// The cursor as the terminal draws it now.
+struct CursorLook {
+    bool Underline = false;  // otherwise the terminal's block
+    std::string Color;       // as a program gave it ("rgb:ff/ff/55"); empty: the terminal's own
+};
+CursorLook CursorLookNow(TerminalSession* session);
 // After the child ended: the pty's termios are as before it started, and the
-// terminal is back on its main screen with a visible cursor and no keypad or mouse modes left on.
+// terminal is back on its main screen with its own visible cursor and no keypad or mouse modes left on.
 bool TerminalModesRestored(TerminalSession* session, std::string& difference);
 // After the child ended: the pty's termios alone are as before it started (for a terminal that
 // took none of the program's last output).

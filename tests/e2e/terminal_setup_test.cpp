@@ -3,6 +3,8 @@
 // terminal, no terminal at all, an unknown terminal type, a locale not generated here.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -56,6 +58,42 @@ TEST(TerminalSetup, WithoutAControllingTerminalTheGamesPlayOnStandardInputAndOut
         std::string difference;
         EXPECT_TRUE(TerminalModesRestored(run.Session, difference)) << difference;
     }
+}
+
+// setsid -w from an interactive shell: the game plays on the shell's terminal but outside its
+// session, where the terminal's Ctrl-C and Ctrl-Z would signal the shell's job, not the game. The
+// game reads them itself: Ctrl-Z does nothing, Ctrl-C ends the run as ever, and the shell then
+// reads its next line in the terminal's modes as they were.
+TEST(TerminalSetup, UnderSetsidFromAnInteractiveShellTheGameOwnsCtrlCAndCtrlZ)
+{
+    if (access("/bin/bash", X_OK) != 0 || access("/usr/bin/setsid", X_OK) != 0)
+        GTEST_SKIP() << "needs bash and setsid";
+    SessionOptions options = WithArguments({"--norc", "--noprofile", "-i"});
+    options.Environment = {"PS1=$ "};
+    SessionScope run(StartSession("/bin/bash", options));
+    ASSERT_TRUE(WaitForText(run.Session, 1, "$ ")) << ScreenText(run.Session);
+    SendKeys(run.Session, "stty -g >before; setsid -w '" + ProgramPath("tablerun") +
+                              "'; echo \"status $?\"; stty -g >after\r");
+    ASSERT_TRUE(WaitForScreenText(run.Session, ReadyPrompt)) << ScreenText(run.Session);
+    ASSERT_TRUE(WaitUntilIdle(run.Session));
+
+    SendKeys(run.Session, "\x1a");  // nothing: the game cannot be stopped through this terminal
+    ASSERT_TRUE(WaitUntilIdle(run.Session));
+    EXPECT_EQ(ScreenText(run.Session).find("Stopped"), std::string::npos) << ScreenText(run.Session);
+    SendKeys(run.Session, "g");
+    ASSERT_TRUE(WaitForScreenText(run.Session, " = ")) << "the game took the G\n" << ScreenText(run.Session);
+    ASSERT_TRUE(WaitUntilIdle(run.Session));
+    SendKeys(run.Session, "\x03");
+    ASSERT_TRUE(WaitForScreenText(run.Session, "status 255")) << ScreenText(run.Session);
+    EXPECT_NE(ScreenText(run.Session).find("^C"), std::string::npos) << ScreenText(run.Session);
+
+    SendKeys(run.Session, "cmp before after && echo \"same $((6 * 7))\"\r");
+    ASSERT_TRUE(WaitForScreenText(run.Session, "same 42"))
+        << "the shell reads its next line, in the modes it had\n" << ScreenText(run.Session);
+    const std::string before = FileText(SessionDirectory(run.Session) + "/before");
+    EXPECT_EQ(FileText(SessionDirectory(run.Session) + "/after"), before);
+    EXPECT_NE(before.find(':'), std::string::npos) << "stty read the modes: " << before;
+    ExpectKeyEndsTheRun(run.Session, "exit\r", 0);
 }
 
 TEST(TerminalSetup, WithNoTerminalAtAllTheRunEndsWithError152NamingWhatWasTried)

@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "child_process.h"
 #include "drill_session.h"
 #include "session_helpers.h"
 #include "terminal_session.h"
@@ -35,39 +36,18 @@ struct TmuxServer {
     ~TmuxServer();
 };
 
-// Runs a tmux command with its output to the descriptor given; false when tmux could not run.
-bool RunTmux(const TmuxServer& server, std::vector<std::string> arguments, int output)
+// A tmux command line for the test's own server.
+std::vector<std::string> TmuxCommand(const TmuxServer& server, std::vector<std::string> arguments)
 {
     arguments.insert(arguments.begin(), {"tmux", "-L", server.Socket, "-f", "/dev/null"});
-    std::vector<char*> argv;
-    for (std::string& a : arguments)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, output, STDOUT_FILENO);
-    pid_t child = -1;
-    const bool started = posix_spawnp(&child, "tmux", &actions, nullptr, argv.data(), environ) == 0;
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    return started && waitpid(child, &status, 0) == child;
+    return arguments;
 }
 
 // What tmux prints for the command. (Not for the command that starts the server:
 // the server would hold the pipe open.)
 std::string Tmux(const TmuxServer& server, std::vector<std::string> arguments)
 {
-    int out[2];
-    if (pipe2(out, O_CLOEXEC) != 0)
-        return {};
-    RunTmux(server, std::move(arguments), out[1]);
-    close(out[1]);
-    std::string text;
-    char buffer[4096];
-    for (ssize_t got; (got = read(out[0], buffer, sizeof buffer)) > 0;)
-        text.append(buffer, static_cast<size_t>(got));
-    close(out[0]);
-    return text;
+    return OutputOf(TmuxCommand(server, std::move(arguments)), environ);
 }
 
 TmuxServer::~TmuxServer()
@@ -115,9 +95,9 @@ void StartPane(TmuxServer& server, const std::vector<std::string>& command, int 
                                           server.Directory, "-e", "HOME=" + server.Directory, "-e", "LANG=C.UTF-8"};
     arguments.insert(arguments.end(), command.begin(), command.end());
     arguments.insert(arguments.end(), {";", "set-option", "-g", "remain-on-exit", "on"});
-    const int nothing = open("/dev/null", O_WRONLY | O_CLOEXEC);
-    RunTmux(server, arguments, nothing);
-    close(nothing);
+    const pid_t tmux = StartChild(TmuxCommand(server, arguments), environ, -1);
+    if (tmux > 0)
+        waitpid(tmux, nullptr, 0);
     server.SocketPath = Pane(server, "#{socket_path}");
 }
 
@@ -166,18 +146,6 @@ std::string BeforeCursor(const TmuxServer& server)
     const size_t row = std::stoul("0" + Pane(server, "#{cursor_y}"));
     const size_t column = std::stoul("0" + Pane(server, "#{cursor_x}"));
     return row < rows.size() ? FirstCells(rows[row], column) : "";
-}
-
-template <typename Condition>
-bool WaitUntil(Condition done, int timeoutMs = 10000)
-{
-    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!done()) {
-        if (Clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
 }
 
 bool WaitForPaneText(const TmuxServer& server, const std::string& text)
@@ -239,6 +207,29 @@ bool AnswerTasksFromTheKeypad(const TmuxServer& server)
     return WaitForPaneText(server, "YOUR TIME WAS ");
 }
 
+// From the ready prompt, a game answered, named and closed from the keypad alone, then E.
+void PlayFromTheKeypadAndLeave(const TmuxServer& server)
+{
+    Press(server, {"g"});
+    ASSERT_TRUE(AnswerTasksFromTheKeypad(server)) << PaneText(server);
+    EXPECT_FALSE(Shows(server, "ANSWER INCORRECT")) << PaneText(server);
+    EXPECT_FALSE(Shows(server, "ERROR IN INTEGER VALUE")) << PaneText(server);
+    ASSERT_TRUE(WaitUntil([&] {
+        return Shows(server, "GIVE YOUR NAME OR INITIALS? ") || Shows(server, "PRESS ENTER FOR THE HALL OF FAME");
+    })) << PaneText(server);
+    if (Shows(server, "GIVE YOUR NAME OR INITIALS? "))
+        Press(server, {"A", "B"});
+    Press(server, {"KPEnter"});
+    ASSERT_TRUE(WaitForPaneText(server, "PRESS ENTER FOR THE HALL OF FAME")) << PaneText(server);
+    Press(server, {"KPEnter"});
+    ASSERT_TRUE(WaitUntil([&] { return BeforeCursor(server).empty() && Shows(server, ReadyPrompt); }))
+        << PaneText(server);
+    Press(server, {"e"});
+    EXPECT_EQ(ExitCode(server), 0) << PaneText(server);
+    EXPECT_EQ(Pane(server, "#{keypad_flag}"), "0") << "keypad transmit mode left on";
+    EXPECT_TRUE(Shows(server, " DATE: ")) << PaneText(server);
+}
+
 TEST(Tmux, TheDrillIsAnsweredFromTheKeypadInEightyByTwentyFourAndTwentyThree)
 {
     if (!TmuxInstalled())
@@ -249,25 +240,21 @@ TEST(Tmux, TheDrillIsAnsweredFromTheKeypadInEightyByTwentyFourAndTwentyThree)
         StartPane(server, {ProgramPath("tablerun")}, rows);
         ASSERT_TRUE(WaitForPaneText(server, ReadyPrompt)) << PaneText(server);
         EXPECT_EQ(Pane(server, "#{keypad_flag}"), "1") << "keypad transmit mode while the game runs";
-        Press(server, {"g"});
-        ASSERT_TRUE(AnswerTasksFromTheKeypad(server)) << PaneText(server);
-        EXPECT_FALSE(Shows(server, "ANSWER INCORRECT")) << PaneText(server);
-        EXPECT_FALSE(Shows(server, "ERROR IN INTEGER VALUE")) << PaneText(server);
-        ASSERT_TRUE(WaitUntil([&] {
-            return Shows(server, "GIVE YOUR NAME OR INITIALS? ") || Shows(server, "PRESS ENTER FOR THE HALL OF FAME");
-        })) << PaneText(server);
-        if (Shows(server, "GIVE YOUR NAME OR INITIALS? "))
-            Press(server, {"A", "B"});
-        Press(server, {"KPEnter"});
-        ASSERT_TRUE(WaitForPaneText(server, "PRESS ENTER FOR THE HALL OF FAME")) << PaneText(server);
-        Press(server, {"KPEnter"});
-        ASSERT_TRUE(WaitUntil([&] { return BeforeCursor(server).empty() && Shows(server, ReadyPrompt); }))
-            << PaneText(server);
-        Press(server, {"e"});
-        EXPECT_EQ(ExitCode(server), 0) << PaneText(server);
-        EXPECT_EQ(Pane(server, "#{keypad_flag}"), "0") << "keypad transmit mode left on";
-        EXPECT_TRUE(Shows(server, " DATE: ")) << PaneText(server);
+        PlayFromTheKeypadAndLeave(server);
     }
+}
+
+// A terminal description without a keypad transmit mode (the VT220's) leaves tmux's keypad in
+// its numeric mode, where tmux sends keypad Enter as a line feed: Enter all the same.
+TEST(Tmux, TheDrillIsAnsweredFromTheKeypadWithTheKeypadModeOff)
+{
+    if (!TmuxInstalled())
+        GTEST_SKIP() << "tmux is not installed";
+    TmuxServer server{UniqueSocket(), {}, {}};
+    StartPane(server, {"/usr/bin/env", "TERM=vt220", ProgramPath("tablerun")}, 24);
+    ASSERT_TRUE(WaitForPaneText(server, ReadyPrompt)) << PaneText(server);
+    EXPECT_EQ(Pane(server, "#{keypad_flag}"), "0") << "the keypad in its numeric mode";
+    PlayFromTheKeypadAndLeave(server);
 }
 
 // basehunt's figures: "GUESSES:   3" reads 3; -1 when not shown.

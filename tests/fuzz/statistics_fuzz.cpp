@@ -44,7 +44,7 @@ void FailedRewriteKeepsTheOld(const std::string& old, const std::string& replace
 {
     const std::filesystem::path& path = InPlaceFile();
     WriteBytes(path, old);
-    std::optional<SaveTarget> file = OpenToSave(path, {});
+    std::optional<SaveTarget> file = OpenToSave(path, {}).Target;
     if (!file)
         std::abort();
     FailingWrites failing;

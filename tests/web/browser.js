@@ -3,6 +3,7 @@
 // in, the screen as the page's device holds it out.
 'use strict';
 const {spawn} = require('node:child_process');
+const {before, after} = require('node:test');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
@@ -28,8 +29,10 @@ const startServer = () => new Promise((resolve, reject) => {
   server.on('exit', (code) => reject(new Error(`http.server ended with ${code}`)));
 });
 
-const launch = async () => {
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'web-test-profile-'));
+// Chromium on a profile of its own, removed when it is closed; or on the profile folder given,
+// which is left as the browser leaves it (kill() ends the browser as a crash or the system does).
+const launch = async (keptProfile) => {
+  const profile = keptProfile || fs.mkdtempSync(path.join(os.tmpdir(), 'web-test-profile-'));
   const browser = await puppeteer.launch({
     executablePath: Chromium,
     headless: true,
@@ -40,12 +43,36 @@ const launch = async () => {
     browser,
     close: async () => {
       await browser.close();
-      fs.rmSync(profile, {recursive: true, force: true});
+      if (!keptProfile)
+        fs.rmSync(profile, {recursive: true, force: true});
     },
+    kill: () => new Promise((resolve) => {
+      const process = browser.process();
+      if (process.exitCode !== null || process.signalCode !== null) {
+        resolve();
+        return;
+      }
+      process.once('exit', resolve);
+      process.kill('SIGKILL');
+    }),
   };
 };
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// A test file's web server and browser: started before its tests, stopped after them.
+const serveAndLaunch = () => {
+  const held = {server: null, chromium: null};
+  before(async () => {
+    held.server = await startServer();
+    held.chromium = await launch();
+  });
+  after(async () => {
+    await held.chromium.close();
+    held.server.stop();
+  });
+  return held;
+};
 
 // A game's page in a browser context of its own (its own stored files), started with a key as
 // a player starts it.
@@ -53,6 +80,14 @@ const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 // prepare: work on the page before it is opened (a clock of the test's own, say).
 const openGame = async (browser, address, game, files = {}, prepare = async () => {}) => {
   const context = await browser.createBrowserContext();
+  const session = await openGameIn(context, address, game, files, prepare);
+  session.close = () => context.close();
+  return session;
+};
+
+// The same in a new tab of a browser context given: the tabs of one context share their storage,
+// as a browser's tabs of one site do. Its close() closes the tab.
+const openGameIn = async (context, address, game, files = {}, prepare = async () => {}) => {
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
@@ -63,14 +98,15 @@ const openGame = async (browser, address, game, files = {}, prepare = async () =
     await page.reload();
   }
   const session = makeSession(page, errors);
-  session.close = () => context.close();
+  session.close = () => page.close();
   await session.start();
   return session;
 };
 
 // Runs in the page: the files put where the page keeps them, each text's characters as bytes.
+// The database is opened at whatever version the page made it.
 const storeFiles = (files) => new Promise((resolve, reject) => {
-  const request = indexedDB.open('pcgames', 1);
+  const request = indexedDB.open('pcgames');
   request.onupgradeneeded = () => request.result.createObjectStore('files');
   request.onsuccess = () => {
     const transaction = request.result.transaction('files', 'readwrite');
@@ -85,13 +121,19 @@ const storeFiles = (files) => new Promise((resolve, reject) => {
   request.onerror = () => reject(request.error);
 });
 
-// Runs in the page: every stored file's bytes, by name.
-const readFiles = () => new Promise((resolve, reject) => {
-  const request = indexedDB.open('pcgames', 1);
+// Runs in the page: every record of one of the page's stores (every stored file's bytes, by
+// name, unless told), as arrays of numbers where they are bytes.
+const readFiles = (storeName = 'files') => new Promise((resolve, reject) => {
+  const request = indexedDB.open('pcgames');
   request.onupgradeneeded = () => request.result.createObjectStore('files');
   request.onsuccess = () => {
     const files = {};
-    const store = request.result.transaction('files', 'readonly').objectStore('files');
+    if (!request.result.objectStoreNames.contains(storeName)) {
+      request.result.close();
+      resolve(files);
+      return;
+    }
+    const store = request.result.transaction(storeName, 'readonly').objectStore(storeName);
     const cursor = store.openCursor();
     cursor.onsuccess = () => {
       if (!cursor.result) {
@@ -99,7 +141,9 @@ const readFiles = () => new Promise((resolve, reject) => {
         resolve(files);
         return;
       }
-      files[cursor.result.key] = Array.from(cursor.result.value);
+      const value = cursor.result.value;
+      files[cursor.result.key] = value instanceof Uint8Array ? Array.from(value)
+                                                             : {...value, save: Array.from(value.save)};
       cursor.result.continue();
     };
     cursor.onerror = () => reject(cursor.error);
@@ -152,7 +196,8 @@ const makeSession = (page, errors) => {
     waitForText: (text, timeoutMs) => session.waitFor((rows) => rows.join('\n').includes(text), `"${text}"`, timeoutMs),
     type: (text) => page.keyboard.type(text),
     press: (key) => page.keyboard.press(key),
-    ended: () => page.waitForFunction(() => !pcTest.running() && pcTest.exitCode() !== null),
+    // Looked at every 50 ms rather than every animation frame, which a hidden tab has none of.
+    ended: () => page.waitForFunction(() => !pcTest.running() && pcTest.exitCode() !== null, {polling: 50}),
     exitCode: () => page.evaluate(() => pcTest.exitCode()),
     // Presses a key and waits until the game waits for the next one, or has ended.
     pressAndSettle: async (key) => {
@@ -161,19 +206,23 @@ const makeSession = (page, errors) => {
       await session.settled(waits);
     },
     settled: (waitsBefore = 0) => page.waitForFunction(
-      (n) => !pcTest.running() || (pcTest.keyWaits() > n && pcTest.waitsForKey()), {}, waitsBefore),
-    // A cell on a black background as drawn on the canvas: a line per pixel row, '#' for a lit
-    // pixel and '.' for a black one.
+      (n) => !pcTest.running() || (pcTest.keyWaits() > n && pcTest.waitsForKey()), {polling: 50}, waitsBefore),
+    // A cell on a black background as drawn on the canvas: a line per pixel row of the PC's
+    // font, '#' for a lit pixel and '.' for a black one, each read at its middle on the canvas
+    // as the page scaled it.
     drawnCell: (column, row) => page.evaluate((c, r) => {
       const canvas = document.getElementById('screen');
-      const width = canvas.width / pcTest.columns();
-      const height = canvas.height / 25;
-      const pixels = canvas.getContext('2d').getImageData((c - 1) * width, (r - 1) * height, width, height).data;
+      const across = canvas.width / 640;
+      const down = canvas.height / 400;
+      const width = 640 / pcTest.columns();
+      const height = 16;
+      const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
       const lines = [];
       for (let y = 0; y < height; ++y) {
         let line = '';
         for (let x = 0; x < width; ++x) {
-          const at = (y * width + x) * 4;
+          const at = (Math.floor(((r - 1) * height + y + 0.5) * down) * canvas.width +
+                      Math.floor(((c - 1) * width + x + 0.5) * across)) * 4;
           line += pixels[at] + pixels[at + 1] + pixels[at + 2] > 0 ? '#' : '.';
         }
         lines.push(line);
@@ -185,6 +234,8 @@ const makeSession = (page, errors) => {
     tones: () => page.evaluate(() => pcTest.tones()),
     // The files the browser keeps for the origin, read from any of its pages.
     storedFiles: () => page.evaluate(readFiles),
+    // The pending saves the browser keeps, by run: {file, save}.
+    pendingSaves: () => page.evaluate(readFiles, 'pending'),
     reload: async () => {
       await page.reload();
       await session.start();
@@ -193,4 +244,4 @@ const makeSession = (page, errors) => {
   return session;
 };
 
-module.exports = {Site, startServer, launch, openGame, sleep};
+module.exports = {Site, startServer, launch, serveAndLaunch, openGame, openGameIn, sleep};

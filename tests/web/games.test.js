@@ -9,6 +9,7 @@ const os = require('node:os');
 const path = require('node:path');
 const {KnownDevices} = require('puppeteer-core');
 const {Site, startServer, launch, openGame} = require('./browser.js');
+const {ReadyPrompt, playIntoHall, statisticsText, emptyPlaces} = require('./drill.js');
 
 let server;
 let chromium;
@@ -131,7 +132,7 @@ describe('basehunt in the browser', () => {
     await game.close();
   });
 
-  it('plays on a touch screen through the row of on-screen keys', async () => {
+  it('plays on a touch screen through the phone\'s own keyboard and the row of on-screen keys', async () => {
     const context = await chromium.browser.createBrowserContext();
     const page = await context.newPage();
     await page.emulate(KnownDevices['iPhone 13']);
@@ -143,13 +144,16 @@ describe('basehunt in the browser', () => {
     const keys = new Map();
     for (const button of await page.$$('#touch-keys button'))
       keys.set(await button.evaluate((b) => b.textContent), button);
-    assert.deepEqual([...keys.keys()], [...'0123456789ABCDEFG', 'Enter', '\u2190', 'Esc', 'F3']);
+    assert.deepEqual([...keys.keys()], ['Enter', '\u2190', 'Esc', 'F3']);
     const screenHas = (text) => page.waitForFunction(
       (wanted) => String.fromCharCode(...pcTest.cells().filter((_, i) => i % 4 === 0)).includes(wanted), {}, text);
     await screenHas('(2/8/10/16)?');
-    for (const label of ['1', '6', 'Enter'])
-      await keys.get(label).tap();
+    // The digits as a phone's keyboard sends them: text input, no key codes.
+    await page.keyboard.sendCharacter('1');
+    await page.keyboard.sendCharacter('6');
+    await keys.get('Enter').tap();
     await screenHas('YOUR GUESS?');
+    await screenHas('HEXADECIMAL');
     await context.close();
   });
 
@@ -157,11 +161,11 @@ describe('basehunt in the browser', () => {
     const game = await openGame(chromium.browser, server.address, 'basehunt');
     await game.waitFor((rows) => rows[3].includes('(2/8/10/16)?'), 'the base question');
     const kept = await game.page.evaluate(() => {
-      const names = [['F3', {}], ['Backspace', {}], ['Escape', {}], ['Tab', {}], ['a', {ctrlKey: true}],
-                     ['s', {ctrlKey: true}], ['F5', {}], ['ArrowUp', {}]];
+      const names = [['F3', {}], ['Backspace', {}], ['Escape', {}], ['a', {ctrlKey: true}],
+                     ['s', {ctrlKey: true}], ['ArrowUp', {}], ['PageDown', {}], ['7', {}]];
       return names.map(([key, modifiers]) => {
         const event = new KeyboardEvent('keydown', {key, cancelable: true, bubbles: true, ...modifiers});
-        window.dispatchEvent(event);
+        document.activeElement.dispatchEvent(event);
         return [key, event.defaultPrevented];
       });
     });
@@ -171,64 +175,6 @@ describe('basehunt in the browser', () => {
 });
 
 // ---- tablerun
-
-const ReadyPrompt = 'PRESS G WHEN READY TO GO, PRESS E TO EXIT';
-const Task = /([3-9]) \* ([3-9]) = $/;
-
-// Answers the tasks at the cursor until the time line shows; the time shown.
-const answerAllTasks = async (game) => {
-  for (let answers = 0; answers <= 10; ++answers) {
-    const rows = await game.waitFor(async (shown) => {
-      if (shown.some((row) => row.startsWith('YOUR TIME WAS ')))
-        return true;
-      const cursor = await game.cursor();
-      return Task.test(shown[cursor.row - 1].slice(0, cursor.column - 1));
-    }, 'a task or the time');
-    const time = rows.map((row) => /^YOUR TIME WAS (\d+\.\d\d) SECONDS/.exec(row)).find((found) => found);
-    if (time)
-      return Number(time[1]);
-    const cursor = await game.cursor();
-    const [, a, b] = Task.exec(rows[cursor.row - 1].slice(0, cursor.column - 1));
-    await game.type(String(a * b));
-    await game.press('Enter');
-    await game.waitFor(async () => {
-      const now = await game.cursor();
-      return now.row !== cursor.row || now.column !== cursor.column + String(a * b).length;
-    }, 'the answer taken');
-  }
-  throw new Error('more than ten tasks');
-};
-
-// Plays one game from the ready prompt into the hall of fame; the time shown.
-const playIntoHall = async (game, name) => {
-  await game.type('g');
-  const time = await answerAllTasks(game);
-  await game.waitForText('GIVE YOUR NAME OR INITIALS? ');
-  await game.type(name);
-  await game.press('Enter');
-  await game.waitForText('PRESS ENTER FOR THE HALL OF FAME');
-  await game.press('Enter');
-  await game.waitFor((rows) => rows[21].startsWith(ReadyPrompt) && rows.some((row) => row.includes('HALL OF FAME')),
-                     'the hall of fame and the ready prompt');
-  return time;
-};
-
-// The statistics file's 17-character number: sign, d.dddddddddd, E, exponent sign and two digits.
-const numberText = (value) => {
-  const [digits, exponent] = Math.abs(value).toExponential(10).split('e');
-  const power = Number(exponent);
-  return `${value < 0 ? '-' : ' '}${digits}E${power < 0 ? '-' : '+'}${String(Math.abs(power)).padStart(2, '0')}`;
-};
-
-const statisticsText = (entries, games) => {
-  const lines = ['<tablerun.sta>'];
-  for (const [name, time] of entries)
-    lines.push(name, numberText(time));
-  lines.push(numberText(games));
-  return lines.map((line) => `${line}\r\n`).join('');
-};
-
-const emptyPlaces = (count) => Array.from({length: count}, () => ['NO NAME', 1e10]);
 
 describe('the screen on the canvas', () => {
   it('draws a 40-column cell as the 80-column glyph doubled in width', async () => {
@@ -284,27 +230,23 @@ describe('tablerun in the browser', () => {
     await game.close();
   });
 
-  // The PC's codes for the keys a PC keyboard has, typed where the drill waits for G or E and
+  // The PC's codes for the keys the games take, typed where the drill waits for G or E and
   // takes every other key without effect.
   const KeyCases = [
     // [keys held, key pressed, codes]
-    [[], 'Enter', [13]], [[], 'Backspace', [8]], [[], 'Escape', [27]], [[], 'Tab', [9]],
-    [['Shift'], 'Tab', [0, 15]],
-    [['Control'], 'KeyA', [1]], [['Control'], 'KeyS', [19]], [['Control'], 'KeyZ', [26]],
-    [['Control'], 'Backslash', [28]],
-    [[], 'F1', [0, 59]], [[], 'F3', [0, 61]], [[], 'F10', [0, 68]], [[], 'F11', [0, 133]], [[], 'F12', [0, 134]],
-    [['Shift'], 'F1', [0, 84]], [['Control'], 'F1', [0, 94]], [['Alt'], 'F1', [0, 104]],
+    [[], 'Enter', [13]], [[], 'Backspace', [8]], [[], 'Escape', [27]],
+    [['Control'], 'KeyA', [1]], [['Control'], 'KeyS', [19]],
+    [[], 'F3', [0, 61]],
     [[], 'ArrowUp', [0, 72]], [[], 'ArrowDown', [0, 80]], [[], 'ArrowLeft', [0, 75]], [[], 'ArrowRight', [0, 77]],
-    [['Control'], 'ArrowLeft', [0, 115]], [['Control'], 'ArrowRight', [0, 116]],
     [[], 'Home', [0, 71]], [[], 'End', [0, 79]], [[], 'PageUp', [0, 73]], [[], 'PageDown', [0, 81]],
     [[], 'Insert', [0, 82]], [[], 'Delete', [0, 83]],
-    [['Alt'], 'KeyX', [0, 45]], [['Alt'], 'Digit1', [0, 120]],
     // The keypad as puppeteer's keyboard has it, Num Lock off: 7 is Home, as on the PC.
     [[], 'NumpadEnter', [13]], [[], 'Numpad7', [0, 71]], [[], 'NumpadAdd', [43]], [[], 'NumpadMultiply', [42]],
-    [[], 'KeyQ', [113]], [['Shift'], 'KeyQ', [81]], [[], 'Digit5', [53]],
+    [[], 'KeyQ', [113]], [['Shift'], 'KeyQ', [81]], [[], 'Digit5', [53]], [[], 'Space', [32]],
+    [['Shift'], 'Digit1', [33]], [[], 'Minus', [45]],
   ];
 
-  it('gives every key of a PC keyboard the PC\'s codes, as the terminal does', async () => {
+  it('gives every key the games take the PC\'s codes, as the terminal does', async () => {
     const game = await openGame(chromium.browser, server.address, 'tablerun');
     await game.waitForText(ReadyPrompt);
     const got = [];
@@ -321,15 +263,20 @@ describe('tablerun in the browser', () => {
     await game.close();
   });
 
-  it('saves the hall of fame as a hang-up does when the page is left during a run', async () => {
+  it('keeps the games of a page left during a run, saved by the next page as a hang-up saves them', async () => {
     const game = await openGame(chromium.browser, server.address, 'tablerun');
     await game.waitForText(ReadyPrompt);
     const time = await playIntoHall(game, 'CY');
     assert.equal((await game.storedFiles())['tablerun.sta'], undefined, 'the drill saves only at its end');
     await game.page.goto(`${server.address}/index.html`);
+    assert.equal((await game.storedFiles())['tablerun.sta'], undefined, 'a page that is gone saves nothing');
+    await game.page.goto(`${server.address}/test/tablerun.html`);
+    await game.start();
+    await game.waitForText('OBTAINED PREVIOUS STATISTICS FROM tablerun.sta');
     const stored = (await game.storedFiles())['tablerun.sta'];
     assert.ok(stored, 'tablerun.sta is stored');
     assert.equal(Buffer.from(stored).toString('latin1'), statisticsText([['CY', time], ...emptyPlaces(14)], 1));
+    assert.deepEqual(await game.pendingSaves(), {}, 'the pending save is done with');
     await game.close();
   });
 

@@ -7,7 +7,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include "drill_screen.h"
+#include "drill_directory.h"
 #include "platform/errors.h"
 #include "support/files.h"
 #include "tablerun/halloffame.h"
@@ -36,24 +36,12 @@ int EndOf(const std::function<void()>& step, std::string* report = nullptr)
     return end ? end->ExitCode : -1;
 }
 
-// Each test runs in a fresh current directory, as the drill looks for its file there.
-class StatisticsFile : public testing::Test {
+class StatisticsFile : public DrillDirectory {
 protected:
-    void SetUp() override
-    {
-        Previous = fs::current_path();
-        fs::current_path(Directory.Path);
-        StartDrillScreen();
-    }
-    void TearDown() override { fs::current_path(Previous); }
-
     static std::string Contents() { return ReadBytes(FileName); }
     static void Write(const std::string& bytes) { WriteBytes(FileName, bytes); }
     static RunStatistics Load() { return LoadStatistics(FileName); }
-    static void Save(RunStatistics& run) { SaveStatistics(FileName, run); }
-
-    TemporaryDirectory Directory;
-    fs::path Previous;
+    static FileFault Save(RunStatistics& run) { return SaveStatistics(FileName, run); }
 };
 
 void ExpectDefaults(const Statistics& s, int from = 0)
@@ -224,17 +212,27 @@ TEST_F(StatisticsFile, AnInvalidNumberOrAnEndlessLineEndsTheRunWith106NamingTheF
     }
 }
 
-// A step in a child process, as InChild runs it; a step that ends the run reports "ended N".
+// A step in a child process, as InChild runs it; a step that ends the run reports "ended N"
+// and the end's report.
 std::string InChildRun(const std::function<std::string()>& work, int& status)
 {
     return InChild(
         [&work] {
             std::string report;
             const std::optional<ProgramEnded> end = EndOfRun([&] { report = work(); });
-            return end ? "ended " + std::to_string(end->ExitCode) : report;
+            return end ? "ended " + std::to_string(end->ExitCode) + ": " + end->Report : report;
         },
         status);
 }
+
+// What a save that may not write the file hands back for the run's end.
+std::string Refusal(const FileFault& fault)
+{
+    return std::to_string(fault.ErrorNumber) + " " + fault.WhatFailed;
+}
+
+const std::string DeniedForNobody =
+    "5 cannot save tablerun.sta: Permission denied; to keep your games, play from a folder you can write to";
 
 std::string ScreenReport()
 {
@@ -256,12 +254,13 @@ TEST_F(StatisticsFile, AReadOnlyFileIsIgnoredAndLeftUnchangedWithTheAccessMessag
             RunStatistics run = Load();
             const std::string loaded = run.Shown == Statistics{} ? "defaults" : "loaded";
             CountGame(run);
-            Save(run);
-            return loaded + "|" + ScreenReport();
+            const FileFault refused = Save(run);
+            return loaded + "|" + ScreenReport() + "|" + Refusal(refused);
         },
         status);
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(report, "defaults|SAVING STATISTICS TO tablerun.sta|ACCESS TO tablerun.sta DENIED BY MS-DOS||bells 1");
+    EXPECT_EQ(report, "defaults|SAVING STATISTICS TO tablerun.sta|ACCESS TO tablerun.sta DENIED BY MS-DOS||bells 1|" +
+                          DeniedForNobody);
     EXPECT_EQ(Contents(), CorpusFile("played.sta"));
 }
 
@@ -277,11 +276,12 @@ TEST_F(StatisticsFile, AFileThatCannotBeCreatedGivesTheAccessMessage)
                 return std::string("cannot drop privileges");
             StartDrillScreen();
             RunStatistics run = Load();
-            Save(run);
-            return ScreenReport();
+            const FileFault refused = Save(run);
+            return ScreenReport() + "|" + Refusal(refused) + "|quietly: " + SaveQuietly(FileName, run);
         },
         status);
-    EXPECT_EQ(report, "SAVING STATISTICS TO tablerun.sta|ACCESS TO tablerun.sta DENIED BY MS-DOS||bells 1");
+    EXPECT_EQ(report, "SAVING STATISTICS TO tablerun.sta|ACCESS TO tablerun.sta DENIED BY MS-DOS||bells 1|" +
+                          DeniedForNobody + "|quietly: " + DeniedForNobody.substr(2));
     EXPECT_FALSE(fs::exists(FileName));
 }
 
@@ -300,7 +300,8 @@ TEST_F(StatisticsFile, ASaveThatFailsPartWayLeavesThePreviousFileAndEndsWith101)
             return std::string("saved");
         },
         status);
-    EXPECT_EQ(report, "ended 101");
+    EXPECT_EQ(report, "ended 101: run-time error 101: cannot write tablerun.sta: File too large; to keep your games, "
+                      "make room on the disk or play from another folder");
     EXPECT_EQ(Contents(), CorpusFile("played.sta"));
     EXPECT_EQ(std::distance(fs::directory_iterator("."), {}), 1) << "the unfinished file is removed";
 }

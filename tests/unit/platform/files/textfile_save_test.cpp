@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 // Opens, reads what the file holds, and saves the bytes; -1 for a file that may not be written.
 int Save(const std::string& name, const std::string& bytes, std::string* held = nullptr)
 {
-    std::optional<SaveTarget> file = OpenToSave(name, {});
+    std::optional<SaveTarget> file = OpenToSave(name, {}).Target;
     if (!file)
         return -1;
     if (held != nullptr)
@@ -179,15 +179,15 @@ TEST_F(TextFileSaving, ASaveClearsTheLeftoversOfKilledSavesAndNothingElse)
 
 TEST_F(TextFileSaving, AFirstFileHasItsNameOnlyOnceWholeAndOnlyWhileNoOtherRunsHasIt)
 {
-    std::optional<SaveTarget> unsaved = OpenToSave(In("new"), {});
+    std::optional<SaveTarget> unsaved = OpenToSave(In("new"), {}).Target;
     ASSERT_TRUE(unsaved);
     EXPECT_FALSE(fs::exists(In("new"))) << "nothing named before the save";
     CloseFile(*unsaved);
     EXPECT_EQ(EntriesIn(Directory.Path), 0u) << "a first save that never wrote leaves nothing";
 
     // Two runs find no file; the one that names its file first has it, the other writes nothing.
-    std::optional<SaveTarget> first = OpenToSave(In("new"), {});
-    std::optional<SaveTarget> second = OpenToSave(In("new"), {});
+    std::optional<SaveTarget> first = OpenToSave(In("new"), {}).Target;
+    std::optional<SaveTarget> second = OpenToSave(In("new"), {}).Target;
     ASSERT_TRUE(first && second);
     EXPECT_EQ(ReadFileLine(second->Content), "") << "there was nothing to read";
     const Replaced won = ReplaceContent(*first, "first\r\n");
@@ -261,7 +261,7 @@ TEST_F(TextFileSaving, InAFolderOthersMayWriteOnlyTrustedLinksAreFollowedAndNone
             WriteBytes(elsewhere / "own", "own");
             plant.Make(folder, elsewhere);
             chmod(folder.c_str(), folderBits);
-            std::optional<SaveTarget> target = OpenToSave(folder / "planted", {});
+            std::optional<SaveTarget> target = OpenToSave(folder / "planted", {}).Target;
             EXPECT_EQ(target.has_value(), plant.Opened);
             if (target) {
                 EXPECT_EQ(target->MayBeAnothers, plant.MayBeAnothers);
@@ -545,7 +545,7 @@ TEST_F(TextFileSaving, ReadingSharesTheFileAndSavingHoldsItAlone)
     TextFile reading = OpenToRead(In("shared"), {});
     EXPECT_EQ(LockSeenFromOutside(In("shared")), F_RDLCK);
     CloseFile(reading);
-    std::optional<SaveTarget> saving = OpenToSave(In("shared"), {});
+    std::optional<SaveTarget> saving = OpenToSave(In("shared"), {}).Target;
     ASSERT_TRUE(saving);
     EXPECT_EQ(LockSeenFromOutside(In("shared")), F_WRLCK);
     CloseFile(*saving);
@@ -556,7 +556,7 @@ TEST_F(TextFileSaving, ReadingSharesTheFileAndSavingHoldsItAlone)
 TEST_F(TextFileSaving, ASaveThatWaitedForTheLockReadsWhatTheSaveBeforeItWrote)
 {
     WriteBytes(In("shared"), "first\r\n");
-    std::optional<SaveTarget> earlier = OpenToSave(In("shared"), {});
+    std::optional<SaveTarget> earlier = OpenToSave(In("shared"), {}).Target;
     ASSERT_TRUE(earlier);
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);

@@ -25,6 +25,7 @@ TEST(KeyCodesForCharacter, GivesThePcCodes)
     const CharacterCase cases[] = {
         {U'a', {97}},
         {13, {13}},       // Enter
+        {10, {13}},       // a line feed is Enter too: keypad Enter on some terminals
         {127, {8}},       // Backspace as most terminals send it
         {8, {8}},         // Backspace as the rest do
         {27, {27}},       // Esc
