@@ -526,7 +526,7 @@ TEST_F(TextFileSaving, ASavesReadOfTheFileMakesTheWaitsLookBetweenChunksAsALoads
     for (const bool saving : {false, true}) {
         SCOPED_TRACE(saving ? "a save" : "a load");
         LooksMade = 0;
-        std::optional<SaveTarget> target = saving ? OpenToSave(In("long"), wait) : std::nullopt;
+        std::optional<SaveTarget> target = saving ? OpenToSave(In("long"), wait).Target : std::nullopt;
         TextFile loading = saving ? TextFile{} : OpenToRead(In("long"), wait);
         TextFile& file = saving ? target->Content : loading;
         ReadFileLine(file);
