@@ -9,9 +9,9 @@
 // gone. A terminal's files are the folder's own: holding one is at once and finds nothing.
 #include <string>
 
+#include "platform/files/lock_wait.h"
 #include "held_file.h"
 
-// Waits while another run holds the file, as long as it takes: after half a second the notice
-// shows at the cursor, and Ctrl-C ends the run.
-HeldFile HoldSharedFile(const std::string& name, const std::string& notice);
+// Waits while another run holds the file, as wait says (a wait at play never gives up).
+HeldFile HoldSharedFile(const std::string& name, const LockWait& wait);
 void ReleaseSharedFile(const std::string& name, const FileRelease& release);

@@ -28,6 +28,8 @@ BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libncurses-dev libasound2-dev l
 TEST_PACKAGES=(libgtest-dev libvterm-dev faketime ncurses-term util-linux alsa-utils dpkg-dev lintian tmux
     # HTTP to the class server, plain and over TLS with a certificate made for the test.
     curl openssl
+    # strace kills the drill at each step of a save, and holds one save while another runs.
+    strace
     # The X terminals the games are played in on a virtual screen: keys through xdotool, screenshots
     # through ImageMagick's import; alacritty draws with Mesa's software GL.
     xvfb xdotool imagemagick fonts-dejavu-core xterm rxvt-unicode alacritty libegl1 libegl-mesa0 libgl1-mesa-dri)

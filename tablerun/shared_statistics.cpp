@@ -20,7 +20,7 @@ bool SaveLeftPending(const std::string& fileName, const std::string& save)
 // into the file. What the release is to store of that.
 FileRelease Hold(const std::string& fileName, RunStatistics& statistics)
 {
-    const HeldFile held = HoldSharedFile(fileName, WaitSaidOnScreen(fileName).Notice);
+    const HeldFile held = HoldSharedFile(fileName, WaitSaidOnScreen(fileName));
     if (held.OwnSaveTaken)
         if (const std::optional<RunStatistics> saved = ReadPendingSave(*held.OwnSaveTaken))
             ForgetSavedByAnotherRun(statistics, *saved);

@@ -31,6 +31,9 @@ namespace {
 // resume the key wait looks now and then whether that happened.
 constexpr long long FrontSettlesNanoseconds = 3'000'000'000;
 constexpr long long FrontLookNanoseconds = 50'000'000;
+// A run ended by a signal restores the terminal and says why within this long, even on a
+// terminal that takes nothing (a stalled connection), so that a shutdown's kill finds it gone.
+constexpr int EndingWritesMs = 2000;
 
 struct DeviceState {
     const ScreenModel* Presented = nullptr;  // the console's live model, once presented
@@ -48,11 +51,14 @@ void Prepare()
     SetLocaleFromEnvironment();
 }
 
-// The run's own last work comes first, before anything that might wait on a terminal that is gone.
+// The run's own last work comes first, before anything that might wait on a terminal that is
+// gone or takes nothing; then the terminal has a while to take the end, and no longer.
 [[noreturn]] void EndBySignal(int signalNumber)
 {
     const std::function<std::string()> work = std::exchange(Device.EndingWork, nullptr);
-    DeviceExit(128 + signalNumber, work ? work() : std::string());
+    const std::string report = work ? work() : std::string();
+    BoundTheEndsWrites(EndingWritesMs);
+    DeviceExit(128 + signalNumber, report);
 }
 
 PendingSignals TakeSignals()

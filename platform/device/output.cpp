@@ -13,9 +13,15 @@
 
 bool WriteAllBytes(int descriptor, std::string_view bytes)
 {
-    // A terminal whose output is stopped would hold the write for ever: a hang-up or termination ends it.
+    // A terminal whose output is stopped would hold the write for ever: a hang-up or termination
+    // ends it, and so does the end's time for writing running out.
+    if (EndsTimeIsUp()) {
+        errno = EINTR;
+        return false;
+    }
     const int endingSignals = EndingSignalsSoFar();
-    return WriteAll(descriptor, bytes, [endingSignals] { return EndingSignalsSoFar() != endingSignals; });
+    return WriteAll(descriptor, bytes,
+                    [endingSignals] { return EndingSignalsSoFar() != endingSignals || EndsTimeIsUp(); });
 }
 
 namespace {

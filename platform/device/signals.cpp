@@ -2,8 +2,12 @@
 #include "platform/device/signals.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/time.h>
+#include <unistd.h>
 
 #include "platform/device/monotonic.h"
 
@@ -15,17 +19,49 @@ volatile sig_atomic_t EndingSignalCount = 0;
 volatile sig_atomic_t SuspendArrived = 0;
 volatile sig_atomic_t RedrawWanted = 0;
 volatile sig_atomic_t ContinuedCount = 0;
+volatile sig_atomic_t LetGoDescriptor = -1;
+volatile sig_atomic_t NullDescriptor = -1;
+volatile sig_atomic_t LetGo = 0;
+volatile sig_atomic_t TimeIsUp = 0;
 bool Watching = false;
+
+// From a handler: only calls safe there, and errno as the interrupted code left it.
+void LetGoOfOutput()
+{
+    const int error = errno;
+    if (LetGoDescriptor >= 0 && NullDescriptor >= 0 && dup2(NullDescriptor, LetGoDescriptor) >= 0)
+        LetGo = 1;
+    errno = error;
+}
+
+bool TakesNoOutputNow(int descriptor)
+{
+    const int error = errno;
+    pollfd output{descriptor, POLLOUT, 0};
+    const bool none = poll(&output, 1, 0) == 0;
+    errno = error;
+    return none;
+}
 
 void NoteBreak(int)
 {
     BreakArrived = 1;
 }
 
+// The one handler that does more than note: a run blocked in curses' write to a terminal that
+// takes nothing would never come to act on the note, nor save.
 void NoteEnding(int signalNumber)
 {
     EndingSignal = signalNumber;
     EndingSignalCount = EndingSignalCount + 1;
+    if (LetGoDescriptor >= 0 && TakesNoOutputNow(LetGoDescriptor))
+        LetGoOfOutput();
+}
+
+void NoteEndsTimeUp(int)
+{
+    TimeIsUp = 1;
+    LetGoOfOutput();
 }
 
 void NoteSuspend(int)
@@ -112,6 +148,32 @@ bool StopProcess()
     raise(SIGTSTP);
     Install(SIGTSTP, NoteSuspend);
     return ContinuedCount != continuedBefore;
+}
+
+void LetGoOfOnEnding(int descriptor)
+{
+    if (NullDescriptor < 0)
+        NullDescriptor = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    LetGoDescriptor = descriptor;
+}
+
+bool OutputLetGo()
+{
+    return LetGo != 0;
+}
+
+void BoundTheEndsWrites(int milliseconds)
+{
+    Install(SIGALRM, NoteEndsTimeUp);
+    itimerval once{};
+    once.it_value.tv_sec = milliseconds / 1000;
+    once.it_value.tv_usec = (milliseconds % 1000) * 1000;
+    setitimer(ITIMER_REAL, &once, nullptr);
+}
+
+bool EndsTimeIsUp()
+{
+    return TimeIsUp != 0;
 }
 
 int EndingSignalsSoFar()

@@ -19,6 +19,17 @@ PendingSignals TakePendingSignals();
 // How many hang-ups and terminations have arrived: a write that blocks gives
 // up when one more arrives while it waits.
 int EndingSignalsSoFar();
+// Curses retries a write a signal cuts short for as long as the terminal takes nothing, and no
+// other step of the run comes meanwhile. The descriptor named here, the one curses draws
+// through, is let go (pointed at /dev/null, so that what curses writes goes nowhere at once) by a
+// hang-up or termination that finds the terminal taking no output, and when the end's time for
+// writing runs out.
+void LetGoOfOnEnding(int descriptor);
+bool OutputLetGo();
+// From now on, the end's writes to the terminal have this long; then curses' descriptor is let
+// go and a write of our own gives up (EndsTimeIsUp).
+void BoundTheEndsWrites(int milliseconds);
+bool EndsTimeIsUp();
 // Stop the process as Ctrl-Z would, returning once it is continued; false when
 // it was not stopped at all, as in a process group no shell is left to continue
 // (an orphaned one), where the kernel drops the stop.

@@ -18,6 +18,7 @@
 #include "platform/device/cursor.h"
 #include "platform/device/locale.h"
 #include "platform/device/output.h"
+#include "platform/device/signals.h"
 #include "platform/device/terminfo.h"
 #include "platform/errors.h"
 #include "platform/terminal/enlarge_request.h"
@@ -178,7 +179,11 @@ std::optional<TerminalFault> StartTerminal()
     Terminal.SignalKeysOurs = !found.Controlling;
     tcgetattr(Terminal.Descriptor, &Terminal.Found);
     errno = 0;
-    Terminal.Stream = fdopen(Terminal.Descriptor, "r+");
+    // Curses draws through a descriptor of its own, which an ending can let go of while the
+    // terminal takes nothing; the run's own writes and modes keep the terminal's.
+    const int drawing = fcntl(Terminal.Descriptor, F_DUPFD_CLOEXEC, 0);
+    Terminal.Stream = drawing < 0 ? nullptr : fdopen(drawing, "r+");
+    LetGoOfOnEnding(drawing);
     use_tioctl(TRUE);  // the terminal's real size, not a stale LINES or COLUMNS
     // The terminal's description is read here, once; what it lacks is asked of it after.
     if (Terminal.Stream == nullptr || newterm(nullptr, Terminal.Stream, Terminal.Stream) == nullptr)
@@ -328,6 +333,8 @@ void RestoreTerminal(const ScreenModel* lastScreen)
     curs_set(1);
     def_shell_mode();
     endwin();
+    if (OutputLetGo())  // curses' leaving went nowhere: what it puts back goes out here
+        WriteAllBytes(Terminal.Descriptor, TerminfoText("sgr0") + TerminfoText("cnorm") + TerminfoText("rmcup"));
     WriteOutLastScreen(lastScreen);
     tcsetattr(Terminal.Descriptor, TCSANOW, &Terminal.Found);
 }

@@ -5,14 +5,10 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <time.h>
 
 #include "platform/errors.h"
 
 namespace {
-
-constexpr int LockLookEveryMs = 50;
-constexpr int NoticeAfterMs = 500;
 
 // False while another run holds a lock that conflicts.
 bool TryLock(int descriptor, LockKind kind)
@@ -23,17 +19,6 @@ bool TryLock(int descriptor, LockKind kind)
     if (fcntl(descriptor, F_SETLK, &lock) == 0)
         return true;
     return errno != EACCES && errno != EAGAIN && errno != EINTR;
-}
-
-// The caller's pause, or a plain one that nothing acts on.
-void Pause(const LockWait& wait, int milliseconds)
-{
-    if (wait.Pause != nullptr) {
-        wait.Pause(milliseconds);
-        return;
-    }
-    timespec pause{0, milliseconds * 1'000'000L};
-    nanosleep(&pause, nullptr);
 }
 
 }  // namespace
@@ -56,26 +41,9 @@ bool IsRegularFile(int descriptor)
     return fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
 }
 
-// Looks again and again rather than blocking in the lock call, so that the caller can act on keys
-// and signals while another run holds the file.
 bool LockWhole(int descriptor, LockKind kind, const LockWait& wait)
 {
-    const bool noticeWanted = wait.Say != nullptr && !wait.Notice.empty();
-    bool noticeShown = false;
-    for (int waitedMs = 0; !TryLock(descriptor, kind); waitedMs += LockLookEveryMs) {
-        if (wait.GiveUpAfterMs >= 0 && waitedMs >= wait.GiveUpAfterMs)
-            return false;
-        if (noticeWanted && !noticeShown && waitedMs >= NoticeAfterMs) {
-            wait.Say(wait.Notice);
-            noticeShown = true;
-        }
-        if (wait.Look != nullptr)
-            wait.Look();
-        Pause(wait, LockLookEveryMs);
-    }
-    if (noticeShown)
-        wait.Say(std::string(wait.Notice.size(), ' '));
-    return true;
+    return WaitUntil([descriptor, kind] { return TryLock(descriptor, kind); }, wait);
 }
 
 bool NameLeadsTo(const std::string& name, int descriptor)

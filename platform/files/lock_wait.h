@@ -3,6 +3,7 @@
 // How a wait for a file lock another run holds goes on. The files know nothing of a screen or
 // keys: what only the caller can do while it waits is handed in as plain functions, and a caller
 // without a screen (a run being ended, a server) hands in none.
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -19,3 +20,8 @@ struct LockWait {
     // A wait given up after this long (a run being ended); below 0: as long as it takes.
     int GiveUpAfterMs = -1;
 };
+
+// Looks again and again whether got() says the file is had, rather than blocking, so that the
+// caller can act on keys and signals meanwhile; a look every 50 ms, as wait says. False when the
+// wait was given up.
+bool WaitUntil(const std::function<bool()>& got, const LockWait& wait);

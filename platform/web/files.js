@@ -222,15 +222,22 @@
     const run = current;
     const held = run.held;
     run.held = null;
-    const path = `${Folder}/${name}`;
-    const written = module.FS.analyzePath(path).exists ? module.FS.readFile(path) : undefined;
-    const bytes = written !== undefined && !sameBytes(held.bytes, written) ? written : undefined;
-    const release = {bytes, pendingSave, number: pendingSave ? ++run.saves : 0, runsSaved};
-    const toSend = classServer.found() ? await releaseClassFile(run, name, release)
-                                       : await releaseStoredFile(run, name, release);
-    if (bytes)
-      keep(name, bytes);
-    held.release();
+    // The lock is given up whatever happens here: a page that kept it would stop every other.
+    let toSend = false;
+    try {
+      const path = `${Folder}/${name}`;
+      const written = module.FS.analyzePath(path).exists ? module.FS.readFile(path) : undefined;
+      const bytes = written !== undefined && !sameBytes(held.bytes, written) ? written : undefined;
+      const release = {bytes, pendingSave, number: pendingSave ? ++run.saves : 0, runsSaved};
+      toSend = classServer.found() ? await releaseClassFile(run, name, release)
+                                   : await releaseStoredFile(run, name, release);
+      if (bytes)
+        keep(name, bytes);
+    } catch (error) {
+      sayNotStored(name, error);
+    } finally {
+      held.release();
+    }
     if (toSend)
       classServer.sendSoon(name);
   };

@@ -147,4 +147,133 @@ TEST_F(PlantedLink, NamesTheFolderTrustsStillLeadToTheSharedHallOfFame)
     }
 }
 
+// A class folder as the manual recommends it: setgid, its group may write in it, not sticky, so
+// that the kernel's link protections do not reach it at all. A classmate (another user in the
+// class's group) may put any name there; the pupil (nobody, in the group) plays there.
+class ClassFolder : public testing::Test {
+protected:
+    static constexpr gid_t Class = 60;
+
+    void SetUp() override
+    {
+        if (geteuid() != 0)
+            GTEST_SKIP() << "needs root to switch the link protections and to act as a pupil and a classmate";
+        for (int i = 0; i < 2; ++i)
+            Saved[i] = ReadBytes(LinkProtections[i]);
+        fs::create_directory(Home());
+        WriteBytes(Profile(), ProfileText);
+        ASSERT_EQ(chown(Home().c_str(), Nobody, Nobody), 0);
+        ASSERT_EQ(chown(Profile().c_str(), Nobody, Nobody), 0);
+        fs::create_directory(Folder());
+        ASSERT_EQ(chown(Folder().c_str(), 0, Class), 0);
+        ASSERT_EQ(chmod(Folder().c_str(), 02775), 0);
+    }
+    void TearDown() override
+    {
+        for (int i = 0; i < 2; ++i)
+            if (!Saved[i].empty())
+                WriteBytes(LinkProtections[i], Saved[i]);
+    }
+
+    // Both protections as a stock system has them ("1") or switched off ("0"); false where they
+    // cannot be set here.
+    bool SetProtections(const std::string& value) const
+    {
+        for (const char* protection : LinkProtections) {
+            WriteBytes(protection, value + "\n");
+            if (ReadBytes(protection) != value + "\n")
+                return false;
+        }
+        return true;
+    }
+
+    fs::path Home() const { return Base.Path / "home"; }
+    fs::path Profile() const { return Home() / ".profile"; }
+    fs::path Folder() const { return Base.Path / "class"; }
+    fs::path Statistics() const { return Folder() / "tablerun.sta"; }
+
+    // Runs a command as a classmate; true when it succeeded.
+    static bool AsClassmate(const std::vector<std::string>& command)
+    {
+        std::string line = "/usr/bin/setpriv --reuid=4321 --regid=4321 --groups=60 --";
+        for (const std::string& word : command)
+            line += " '" + word + "'";
+        return std::system(line.c_str()) == 0;
+    }
+
+    // A run in the class folder, by the pupil (nobody) or the teacher (root): one game named
+    // name unless it is empty, then E. The screen at the end.
+    std::string PlayInTheFolder(bool asPupil, const std::string& name)
+    {
+        SessionOptions options;
+        options.WorkingDirectory = Folder();
+        options.RunAsNobody = asPupil;
+        options.NobodysGroup = static_cast<int>(Class);
+        SessionScope run(StartSession(ProgramPath("tablerun"), options));
+        if (!WaitForScreenText(run.Session, ReadyPrompt))
+            return "no ready prompt: " + ScreenText(run.Session);
+        if (!name.empty() && !PlayGame(run.Session, name))
+            return "no game: " + ScreenText(run.Session);
+        SendKeys(run.Session, "e");
+        int code = -1;
+        if (!WaitForExit(run.Session, code) || code != 0)
+            return "no clean end: " + ScreenText(run.Session);
+        return ScreenText(run.Session);
+    }
+
+    TemporaryDirectory Base;
+    std::string Saved[2];
+};
+
+TEST_F(ClassFolder, AClassmatesLinkNeverWritesNorMakesThePupilsFiles)
+{
+    const Plant plants[] = {
+        {"a symbolic link to the pupil's .profile", {"ln", "-s", Profile(), Statistics()}},
+        {"a symbolic link to a file the pupil has not made yet", {"ln", "-s", Home() / "new", Statistics()}},
+        {"a hard link of the pupil's .profile", {"ln", Profile(), Statistics()}},
+    };
+    for (const char* protections : {"1", "0"}) {
+        SCOPED_TRACE(std::string("link protections ") + protections);
+        if (!SetProtections(protections))
+            GTEST_SKIP() << "cannot set the link protections here";
+        for (const Plant& plant : plants) {
+            SCOPED_TRACE(plant.Name);
+            fs::remove(Statistics());
+            if (!AsClassmate(plant.Command)) {
+                // Only the kernel's hard-link protection may refuse a plant: then there is nothing to refuse.
+                EXPECT_TRUE(plant.Command[1] != "-s" && std::string(protections) == "1") << "the plant failed";
+                continue;
+            }
+            const std::string screen = PlayInTheFolder(true, "");
+            EXPECT_NE(screen.find("ACCESS TO tablerun.sta DENIED BY MS-DOS"), std::string::npos) << screen;
+            EXPECT_EQ(ReadBytes(Profile()), ProfileText);
+            EXPECT_FALSE(fs::exists(Home() / "new")) << "nothing made where the link leads";
+        }
+    }
+}
+
+TEST_F(ClassFolder, TheClasssOwnFileIsSavedByEveryoneInTheGroup)
+{
+    const mode_t umaskBefore = umask(022);
+    for (const char* protections : {"1", "0"}) {
+        SCOPED_TRACE(std::string("link protections ") + protections);
+        if (!SetProtections(protections))
+            GTEST_SKIP() << "cannot set the link protections here";
+        fs::remove(Statistics());
+        std::string screen = PlayInTheFolder(false, "TEACHER");  // the first file, made by the teacher
+        EXPECT_EQ(screen.find("DENIED"), std::string::npos) << screen;
+        screen = PlayInTheFolder(true, "PUPIL");  // the teacher's file, the class's to write
+        EXPECT_EQ(screen.find("DENIED"), std::string::npos) << screen;
+        const std::string saved = ReadBytes(Statistics());
+        EXPECT_NE(saved.find("\r\nTEACHER\r\n"), std::string::npos) << saved;
+        EXPECT_NE(saved.find("\r\nPUPIL\r\n"), std::string::npos) << saved;
+        EXPECT_EQ(saved.substr(saved.size() - 19), " 2.0000000000E+00\r\n");
+        struct stat status {};
+        ASSERT_EQ(stat(Statistics().c_str(), &status), 0);
+        EXPECT_EQ(status.st_gid, Class);
+        EXPECT_EQ(status.st_mode & 07777, 0664u);
+    }
+    umask(umaskBefore);
+}
+
 }  // namespace

@@ -303,6 +303,41 @@ TEST_F(SharedHallFile, AHugeFileStartsLikeASmallOneAndAFifoDoesNotHang)
     EXPECT_TRUE(fs::is_fifo(Statistics()));
 }
 
+// A header and a name, then a hole of 32 GiB where the time should be: a hole reads as zero bytes.
+bool MakeHoleAfterAName(const fs::path& file)
+{
+    WriteBytes(file, "<tablerun.sta>\r\nJUNK\r\n");
+    return truncate(file.c_str(), 32LL << 30) == 0;
+}
+
+TEST_F(SharedHallFile, AHoleWhereATimeShouldBeIsDamageAtTheStartAndAtTheSave)
+{
+    if (!MakeHoleAfterAName(Statistics()))
+        GTEST_SKIP() << "no file of 32 GiB here";
+    {
+        SessionScope run(Start());
+        int code = -1;
+        ASSERT_TRUE(WaitForExit(run.Session, code)) << "still reading the hole: " << ScreenText(run.Session);
+        EXPECT_EQ(code, 106);
+        EXPECT_NE(ScreenText(run.Session).find("run-time error 106: invalid numeric format in tablerun.sta, line 3"),
+                  std::string::npos)
+            << ScreenText(run.Session);
+        EXPECT_EQ(fs::file_size(Statistics()), 32ULL << 30) << "left as it was";
+    }
+    // The same damage done while a run plays: its save reads no further than the damage, and
+    // puts the run's own table in place of what is no hall of fame any more.
+    WriteBytes(Statistics(), CorpusFile("played.sta"));  // 41 games
+    SessionScope run(Start());
+    ASSERT_TRUE(WaitForText(run.Session, 4, ReadyPrompt));
+    ASSERT_TRUE(PlayGame(run.Session, "HOLE")) << ScreenText(run.Session);
+    ASSERT_TRUE(MakeHoleAfterAName(Statistics()));
+    EXPECT_EQ(LeaveWithE(run.Session), 0) << ScreenText(run.Session);
+    const std::string saved = ReadBytes(Statistics());
+    EXPECT_NE(saved.find("\r\nHOLE\r\n"), std::string::npos) << saved.substr(0, 200);
+    EXPECT_EQ(saved.find("JUNK"), std::string::npos) << "no name from the damaged file";
+    EXPECT_EQ(saved.substr(saved.size() - 19), " 4.2000000000E+01\r\n");
+}
+
 // A run ended other than by E: what the file holds afterwards.
 struct EndCase {
     const char* Name;

@@ -755,6 +755,16 @@ bool TerminalModesRestored(TerminalSession* session, std::string& difference)
     return difference.empty();
 }
 
+bool TerminalSettingsRestored(TerminalSession* session, std::string& difference)
+{
+    if (!session->Drained) {
+        difference = "the program is still running";
+        return false;
+    }
+    difference = CompareModes(session->ModesBefore, session->ModesAfter);
+    return difference.empty();
+}
+
 std::string SoundCapturePath(TerminalSession* session)
 {
     return session->Home + "/sound.raw";
@@ -779,6 +789,25 @@ void SendSignal(TerminalSession* session, int signalNumber)
 {
     if (!session->Exited)
         kill(session->Child, signalNumber);
+}
+
+void StopOutput(TerminalSession* session, bool stopped)
+{
+    tcflow(session->Slave, stopped ? TCOOFF : TCOON);
+}
+
+bool WaitUntilBlockedWriting(TerminalSession* session, int timeoutMs)
+{
+    const auto deadline = DeadlineIn(timeoutMs);
+    const std::string syscall = "/proc/" + std::to_string(session->Child) + "/syscall";
+    while (!session->Exited && RemainingMs(deadline) > 0) {
+        std::ifstream in(syscall);
+        long number = -1;
+        if (in >> number && number == SYS_write && ChildSleeping(session->Child))
+            return true;
+        Pump(session, 10);
+    }
+    return false;
 }
 
 void ResizeTerminal(TerminalSession* session, int rows, int columns)

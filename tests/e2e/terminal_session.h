@@ -79,6 +79,9 @@ CursorLook CursorLookNow(TerminalSession* session);
 // After the child ended: the pty's termios are as before it started, and the
 // terminal is back on its main screen with its own visible cursor and no keypad or mouse modes left on.
 bool TerminalModesRestored(TerminalSession* session, std::string& difference);
+// After the child ended: the pty's termios alone are as before it started (for a terminal that
+// took none of the program's last output).
+bool TerminalSettingsRestored(TerminalSession* session, std::string& difference);
 
 // Where the session's ALSA default device writes its samples: raw signed 16-bit,
 // mono, 44100 Hz, every open appended.
@@ -92,6 +95,12 @@ bool WaitForSoundCapture(TerminalSession* session, int timeoutMs = 10000);
 void SendSignal(TerminalSession* session, int signalNumber);
 // Changes the pty's window size, as a terminal window being dragged does.
 void ResizeTerminal(TerminalSession* session, int rows, int columns);
+// Stops or restarts the terminal's output, as a stalled connection does (or Ctrl-S where the
+// terminal does flow control): the child's writes to it wait until it is restarted.
+void StopOutput(TerminalSession* session, bool stopped);
+// Until the child is blocked in a write, as on a terminal whose output is stopped; false on
+// timeout or when the child ended.
+bool WaitUntilBlockedWriting(TerminalSession* session, int timeoutMs = 10000);
 // Until the child has read every key sent to it and is blocked again, having
 // answered them; false on timeout or when the child ended.
 bool WaitUntilIdle(TerminalSession* session, int timeoutMs = 10000);

@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: MIT
 // Kills tablerun with SIGKILL during its save, again and again, and counts what each kill left:
-// the file as it was or as saved, or lost, mixed, padded or unloadable, and the new files of
-// killed saves that remain once the next run has saved. Half the runs save through a hard link,
-// so the file is rewritten in place; of those, half are killed at a random moment and half at
-// the entry of one step of the rewrite after another (through strace), so that every gap
-// between two steps is hit. The old files are a full one, one longer than the saved one (so a
-// rewrite must also cut it), and a short one of three entries and no count line (so a rewrite
-// must grow it). Prints the figures; asserts nothing.
+// the file as it was or as saved, or lost, mixed, padded, unloadable or empty, and the new files
+// of killed saves that remain once the next run has saved. The runs take turns: a save that
+// replaces the file, one through a hard link (so the file is rewritten in place) killed at a
+// random moment, the same killed at the entry of one step of the rewrite after another (through
+// strace, so that every gap between two steps is hit), and the first save of all, with no file
+// yet, killed at a random moment or at its steps in turn. The old files are a full one, one
+// longer than the saved one (so a rewrite must also cut it), and a short one of three entries and
+// no count line (so a rewrite must grow it). Prints the figures; asserts nothing.
 //
 // Usage: torture_save RUNS
 #include <csignal>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "drill_session.h"
+#include "save_steps.h"
 #include "support/files.h"
 #include "tablerun/statistics.h"
 #include "terminal_session.h"
@@ -43,17 +45,6 @@ std::string ShortFile()
     return "<tablerun.sta>\r\nAB\r\n 1.5\r\nCD\r\n 2.5\r\nEF\r\n 3.5\r\n";
 }
 
-// A step of the in-place rewrite: the kill comes as the save enters the call, after the one
-// before it is done. Calls are counted on the statistics file only.
-struct Step {
-    const char* Call;
-    int Occurrence;  // the first close is the start-up's read
-};
-
-const Step InPlaceSteps[] = {
-    {"pread64", 1}, {"fallocate", 1}, {"write", 1}, {"ftruncate", 1}, {"fsync", 1}, {"close", 3},
-};
-
 struct Figures {
     int Runs = 0;
     int Killed = 0;  // the others had ended by themselves before the kill
@@ -63,6 +54,7 @@ struct Figures {
     int Mixed = 0;       // loads, but as neither the old table nor the saved one
     int Padded = 0;      // holds zero bytes no save wrote
     int Unloadable = 0;  // the next start would end with a run-time error
+    int Empty = 0;       // a file of no bytes at all
     int StraysAfterKill = 0;
     int StraysAfterNextRun = 0;
 };
@@ -86,17 +78,18 @@ int Strays(const fs::path& directory)
 // How a run is ended: left alone, killed a moment after E, or killed as it enters a step.
 struct Kill {
     std::optional<std::chrono::microseconds> After;
-    const Step* AtStep = nullptr;
+    const SaveStep* AtStep = nullptr;
+    bool FirstSave = false;  // the step's calls are counted on the name and folder too
 };
 
-// strace kills the drill as it enters the step's call on the file.
-SessionOptions UnderStrace(const fs::path& directory, const Step& step)
+// strace kills the drill as it enters the step's call.
+SessionOptions UnderStrace(const fs::path& directory, const Kill& kill)
 {
     SessionOptions options;
-    options.Arguments = {"-f", "-qq", "-o", "/dev/null", "-P", (directory / "tablerun.sta").string(),
-                         "-e", std::string("inject=") + step.Call + ":signal=KILL:when=" + std::to_string(step.Occurrence),
-                         "--", ProgramPath("tablerun")};
+    options.Arguments = KillAtStep(directory, *kill.AtStep, kill.FirstSave);
+    options.Arguments.push_back(ProgramPath("tablerun"));
     options.WorkingDirectory = directory;
+    options.Environment = {UntracedLeaks};
     return options;
 }
 
@@ -107,7 +100,7 @@ int RunAndLeave(const fs::path& directory, const Kill& kill, std::chrono::micros
     SessionOptions options;
     options.WorkingDirectory = directory;
     if (kill.AtStep != nullptr)
-        options = UnderStrace(directory, *kill.AtStep);
+        options = UnderStrace(directory, kill);
     SessionScope run(StartSession(kill.AtStep != nullptr ? "/usr/bin/strace" : ProgramPath("tablerun"), options));
     if (!WaitForScreenText(run.Session, ReadyPrompt))
         return -1;
@@ -125,38 +118,57 @@ int RunAndLeave(const fs::path& directory, const Kill& kill, std::chrono::micros
     return code;
 }
 
-void Classify(const std::string& bytes, bool present, const Statistics& old, const Statistics& saved, Figures& f)
+// An old file (none for a first save), what it loads as, and what a whole save makes of it.
+struct Shape {
+    std::optional<std::string> Bytes;
+    std::optional<Statistics> Old;
+    Statistics Saved;
+};
+
+void Classify(const std::string& bytes, bool present, const Shape& shape, Figures& f)
 {
     bool unloadable = false;
     const std::optional<Statistics> now = LoadsAs(bytes, unloadable);
     f.Padded += bytes.find('\0') != std::string::npos;
-    if (unloadable)
+    if (present && bytes.empty())
+        ++f.Empty;
+    else if (unloadable)
         ++f.Unloadable;
+    else if (!present && !shape.Old)
+        ++f.KeptOld;  // no file before, and none yet
     else if (!present || !now)
         ++f.Lost;
-    else if (*now == old)
+    else if (now == shape.Old)
         ++f.KeptOld;
-    else if (*now == saved)
+    else if (*now == shape.Saved)
         ++f.Saved;
     else
         ++f.Mixed;
 }
 
-// An old file, what it loads as, and what a whole save makes of it.
-struct Shape {
-    std::string Bytes;
-    Statistics Old;
-    Statistics Saved;
-};
+// Puts the shape's old file in the directory, or none.
+void PutOldFile(const fs::path& directory, const Shape& shape)
+{
+    if (shape.Bytes)
+        WriteBytes(directory / "tablerun.sta", *shape.Bytes);
+}
 
-std::optional<Shape> ShapeOf(const fs::path& directory, const std::string& bytes, std::chrono::microseconds& took)
+std::optional<Shape> ShapeOf(const fs::path& directory, const std::optional<std::string>& bytes,
+                             std::chrono::microseconds& took)
 {
     bool ignored = false;
-    WriteBytes(directory / "tablerun.sta", bytes);
+    fs::remove(directory / "tablerun.sta");
+    Shape shape{bytes, bytes ? LoadsAs(*bytes, ignored) : std::nullopt, {}};
+    PutOldFile(directory, shape);
     if (RunAndLeave(directory, Kill{}, &took) != 0)
         return std::nullopt;
-    return Shape{bytes, *LoadsAs(bytes, ignored), *LoadsAs(ReadBytes(directory / "tablerun.sta"), ignored)};
+    shape.Saved = *LoadsAs(ReadBytes(directory / "tablerun.sta"), ignored);
+    return shape;
 }
+
+// The runs take turns among these.
+enum class RunKind { Replaced, InPlaceAtRandom, InPlaceAtAStep, FirstAtRandom, FirstAtAStep };
+constexpr int RunKinds = 5;
 
 }  // namespace
 
@@ -177,43 +189,57 @@ int main(int argc, char** argv)
         }
         shapes.push_back(*shape);
     }
+    const std::optional<Shape> first = ShapeOf(directory.Path, std::nullopt, took);
+    if (!first) {
+        std::fprintf(stderr, "torture_save: the drill did not start without a file\n");
+        return 1;
+    }
     std::mt19937 random(std::random_device{}());
     // The save comes early in that span: the end of the run is the summary line and the exit.
     std::uniform_int_distribution<long> moment(0, took.count() / 2);
 
     Figures f;
     int steppedKills = 0;
+    int firstSaves = 0;
+    int steppedFirstKills = 0;
     for (int run = 0; run < runs; ++run) {
-        const Shape& shape = shapes[static_cast<std::size_t>(run / 2) % shapes.size()];
+        const auto kind = static_cast<RunKind>(run % RunKinds);
+        const bool firstSave = kind == RunKind::FirstAtRandom || kind == RunKind::FirstAtAStep;
+        const Shape& shape = firstSave ? *first : shapes[static_cast<std::size_t>(run / RunKinds) % shapes.size()];
         fs::remove_all(directory.Path);
         fs::create_directory(directory.Path);
-        WriteBytes(file, shape.Bytes);
-        const bool inPlace = run % 2 == 1;
-        if (inPlace)
+        PutOldFile(directory.Path, shape);
+        if (kind == RunKind::InPlaceAtRandom || kind == RunKind::InPlaceAtAStep)
             fs::create_hard_link(file, directory.Path / "second name.sta");
-        Kill kill{std::chrono::microseconds(moment(random)), nullptr};
-        if (inPlace && run % 4 == 3) {
+        Kill kill{std::chrono::microseconds(moment(random))};
+        if (kind == RunKind::InPlaceAtAStep)
             kill = Kill{std::nullopt, &InPlaceSteps[static_cast<std::size_t>(steppedKills++) % std::size(InPlaceSteps)]};
-        }
+        if (kind == RunKind::FirstAtAStep)
+            kill = Kill{std::nullopt,
+                        &FirstSaveSteps[static_cast<std::size_t>(steppedFirstKills++) % std::size(FirstSaveSteps)], true};
         const int code = RunAndLeave(directory.Path, kill);
         if (code < 0) {
             std::fprintf(stderr, "torture_save: run %d stalled\n", run);
             continue;
         }
         ++f.Runs;
+        firstSaves += firstSave;
         f.Killed += code == 128 + SIGKILL;
-        Classify(ReadBytes(file), fs::exists(file), shape.Old, shape.Saved, f);
+        Classify(ReadBytes(file), fs::exists(file), shape, f);
         f.StraysAfterKill += Strays(directory.Path);
-        if (fs::exists(file) && RunAndLeave(directory.Path, Kill{}) == 0)
+        if (RunAndLeave(directory.Path, Kill{}) == 0)
             f.StraysAfterNextRun += Strays(directory.Path);
     }
-    std::printf("runs: %d; random kills up to %ld us after E (half the time a run left alone takes); "
-                "%d kills at the entry of a step of the in-place rewrite, each of its %zu gaps in turn\n",
-                f.Runs, static_cast<long>(took.count() / 2), steppedKills, std::size(InPlaceSteps));
+    std::printf("runs: %d, of them %d first saves with no file yet; random kills up to %ld us after E (half the "
+                "time a run left alone takes); %d kills at the entry of a step of the in-place rewrite, each of its "
+                "%zu gaps in turn; %d kills at a step of the first save, each of its %zu in turn\n",
+                f.Runs, firstSaves, static_cast<long>(took.count() / 2), steppedKills, std::size(InPlaceSteps),
+                steppedFirstKills, std::size(FirstSaveSteps));
     std::printf("killed before their end: %d\n", f.Killed);
-    std::printf("file as it was: %d\nfile as saved: %d\nlost: %d\nmixed: %d\npadded: %d\nunloadable: %d\n", f.KeptOld,
-                f.Saved, f.Lost, f.Mixed, f.Padded, f.Unloadable);
+    std::printf("file as it was (or still none): %d\nfile as saved: %d\nlost: %d\nmixed: %d\npadded: %d\n"
+                "unloadable: %d\nempty: %d\n",
+                f.KeptOld, f.Saved, f.Lost, f.Mixed, f.Padded, f.Unloadable, f.Empty);
     std::printf("stray new files right after the kill: %d\nstray new files after the next run: %d\n",
                 f.StraysAfterKill, f.StraysAfterNextRun);
-    return f.Lost + f.Mixed + f.Padded + f.Unloadable + f.StraysAfterNextRun == 0 ? 0 : 1;
+    return f.Lost + f.Mixed + f.Padded + f.Unloadable + f.Empty + f.StraysAfterNextRun == 0 ? 0 : 1;
 }

@@ -162,13 +162,14 @@ describe('the screen on every device', () => {
     assert.equal(await label(), 'Full screen');
     await page.click('#fullscreen');
     await page.waitForFunction(() => document.fullscreenElement === document.getElementById('play'));
-    assert.equal(await label(), 'Leave full screen');
+    // The label follows the browser's fullscreenchange event, which comes after the element changes.
+    await page.waitForFunction(() => document.getElementById('fullscreen').textContent === 'Leave full screen');
     const full = await fitted(page);
     assert.ok(full.right <= full.windowWidth && full.bottom <= full.windowHeight, JSON.stringify(full));
     assert.equal(await page.evaluate(() => document.activeElement.id), 'screen-box', 'the keys stay with the screen');
     await page.click('#fullscreen');
     await page.waitForFunction(() => document.fullscreenElement === null);
-    assert.equal(await label(), 'Full screen');
+    await page.waitForFunction(() => document.getElementById('fullscreen').textContent === 'Full screen');
     await context.close();
   });
 
@@ -367,7 +368,8 @@ describe('a screen reader', () => {
       said = await waitToHear(game.page, (heard) => heard !== before && /TOO SMALL|TOO LARGE|RIGHT/.test(heard), 'a verdict');
       assert.match(said, new RegExp(`GUESSES: ${guesses} `), 'the score panel');
       if (said.includes('RIGHT')) {
-        assert.match(said, new RegExp(`^RIGHT GUESSES: ${guesses} SCORE: \\d+ ${guess} AGAIN: F3 QUIT: ESC$`));
+        // The time is said only when a second has passed since the last guess was said.
+        assert.match(said, new RegExp(`^RIGHT GUESSES: ${guesses} (TIME: \\d+ )?SCORE: \\d+ ${guess} AGAIN: F3 QUIT: ESC$`));
         break;
       }
       assert.match(said, new RegExp(` ${guess} .*(TOO SMALL|TOO LARGE) YOUR GUESS\\?$`), 'the echo, the verdict, then the prompt');

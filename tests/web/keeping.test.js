@@ -250,6 +250,8 @@ describe('a teacher\'s big file, and storage that fails', () => {
     assert.match(await game.page.evaluate(() => document.getElementById('notice').textContent), /keeps no files/);
     const time = await playIntoHall(game, 'IDA');
     await older.evaluate(() => globalThis.olderStorage.close());
+    // The storage opens once the older page has let go, a moment after it did.
+    await game.page.waitForFunction(() => pcPage.storage.opened());
     await game.type('e');
     await game.ended();
     assert.equal(await storedText(game), statisticsText([['IDA', time], ...emptyPlaces(14)], 1));

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "double/fake_device.h"
+#include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/shared_file.h"
 #include "support/text.h"
@@ -11,6 +12,12 @@
 namespace {
 
 const char Notice[] = "WAITING FOR tablerun.sta";
+
+// A wait at play, as the drill makes it.
+LockWait AtPlay()
+{
+    return LockWait{CheckBreak, WaitMilliseconds, WriteInPlace, Notice};
+}
 
 void StartScreen()
 {
@@ -32,7 +39,7 @@ Wait HoldWhileBusy(int looks)
     Wait wait;
     FakeHoldBusy(looks, [&wait] { wait.RowsSeen.insert(TrimmedRight(FakeRowText(1))); });
     FakeHoldFinds(HeldFile{{{"gone", "save"}}, std::nullopt});
-    const HeldFile held = HoldSharedFile("tablerun.sta", Notice);
+    const HeldFile held = HoldSharedFile("tablerun.sta", AtPlay());
     EXPECT_EQ(held.PendingSavesLeft.size(), 1u) << "what the hold found";
     wait.RowAfter = TrimmedRight(FakeRowText(1));
     wait.HeldAtMs = FakeNowMs();
@@ -55,7 +62,7 @@ TEST(SharedFile, CtrlCEndsAWaitForAHold)
 {
     StartScreen();
     FakeHoldBusy(100, [] { FakeBreak(); });
-    const std::optional<ProgramEnded> end = EndOfRun([] { HoldSharedFile("tablerun.sta", Notice); });
+    const std::optional<ProgramEnded> end = EndOfRun([] { HoldSharedFile("tablerun.sta", AtPlay()); });
     ASSERT_TRUE(end);
     EXPECT_EQ(end->ExitCode, 255);
     EXPECT_EQ(FakeHolds(), 0);

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -47,6 +49,76 @@ TEST(TakePendingSignals, KeepsAnEndingAndCountsEachOne)
     EXPECT_EQ(TakePendingSignals().Ending, SIGHUP);
     EXPECT_EQ(TakePendingSignals().Ending, SIGHUP);  // the run ends: nothing takes that back
     EXPECT_EQ(EndingSignalsSoFar(), before + 2);
+}
+
+// The write end of a pipe that takes nothing more, as a terminal whose output is stopped.
+int FullPipe()
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        return -1;
+    fcntl(fds[1], F_SETFL, O_NONBLOCK);
+    const char block[4096] = {};
+    while (write(fds[1], block, sizeof block) > 0) {
+    }
+    while (write(fds[1], block, 1) > 0) {
+    }
+    fcntl(fds[1], F_SETFL, 0);
+    return fds[1];
+}
+
+// Runs steps in a child process (the signal settings are the whole process's): its exit code.
+int InChildProcess(int (*steps)())
+{
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(steps());
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+TEST(LetGoOfOnEnding, AnEndingLetsGoOfAnOutputThatTakesNothingAndOfNoOther)
+{
+    // 1: let go, and a write that would have waited for ever goes through at once.
+    EXPECT_EQ(InChildProcess([] {
+                  WatchSignals();
+                  const int output = FullPipe();
+                  LetGoOfOnEnding(output);
+                  raise(SIGTERM);
+                  return OutputLetGo() && write(output, "x", 1) == 1 ? 1 : 0;
+              }),
+              1);
+    // 2: an output with room is kept.
+    EXPECT_EQ(InChildProcess([] {
+                  WatchSignals();
+                  int fds[2];
+                  if (pipe(fds) != 0)
+                      return 3;
+                  LetGoOfOnEnding(fds[1]);
+                  raise(SIGHUP);
+                  char got = 0;
+                  return !OutputLetGo() && write(fds[1], "y", 1) == 1 && read(fds[0], &got, 1) == 1 && got == 'y'
+                             ? 2
+                             : 0;
+              }),
+              2);
+}
+
+TEST(BoundTheEndsWrites, WhenTheTimeIsUpAWaitingWriteIsLetGoAndOursGiveUp)
+{
+    EXPECT_EQ(InChildProcess([] {
+                  WatchSignals();
+                  const int output = FullPipe();
+                  LetGoOfOnEnding(output);
+                  BoundTheEndsWrites(100);
+                  // Waits, as curses' write does on a stopped terminal, until the time is up.
+                  ssize_t written = write(output, "z", 1);
+                  while (written < 0 && errno == EINTR)
+                      written = write(output, "z", 1);
+                  return written == 1 && OutputLetGo() && EndsTimeIsUp() ? 1 : 0;
+              }),
+              1);
 }
 
 // A stop in a process group of its own, in the test's session, is a real stop

@@ -516,6 +516,29 @@ int LockSeenFromOutside(const fs::path& name)
     return std::stoi(report);
 }
 
+int LooksMade = 0;
+
+TEST_F(TextFileSaving, ASavesReadOfTheFileMakesTheWaitsLookBetweenChunksAsALoadsDoes)
+{
+    WriteBytes(In("long"), std::string(20000, 'x') + "\r\nlast\r\n");
+    LockWait wait;
+    wait.Look = [] { ++LooksMade; };
+    for (const bool saving : {false, true}) {
+        SCOPED_TRACE(saving ? "a save" : "a load");
+        LooksMade = 0;
+        std::optional<SaveTarget> target = saving ? OpenToSave(In("long"), wait).Target : std::nullopt;
+        TextFile loading = saving ? TextFile{} : OpenToRead(In("long"), wait);
+        TextFile& file = saving ? target->Content : loading;
+        ReadFileLine(file);
+        EXPECT_EQ(ReadFileLine(file), "last");
+        EXPECT_GE(LooksMade, 4) << "a look before every chunk of 4 KiB";
+        if (saving)
+            CloseFile(*target);
+        else
+            CloseFile(loading);
+    }
+}
+
 TEST_F(TextFileSaving, ReadingSharesTheFileAndSavingHoldsItAlone)
 {
     WriteBytes(In("shared"), "content\r\n");
