@@ -59,7 +59,8 @@ done
 class=$(mktemp -d)
 "$unpacked/usr/games/pcgames-server" --site "$unpacked/$site" --folder "$class" --port 0 >"$class/said" 2>&1 &
 server=$!
-trap 'kill $server 2>/dev/null; rm -rf "$build" "$unpacked" "$class"' EXIT
+# The server is stopped below; a kill that finds it gone must not fail the test on the way out.
+trap 'kill $server 2>/dev/null || true; rm -rf "$build" "$unpacked" "$class"' EXIT
 for _ in $(seq 100); do
     grep -q 'http://' "$class/said" && break
     sleep 0.1
