@@ -24,8 +24,10 @@ ensure_packages() {
     }
 }
 
-BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libncurses-dev libasound2-dev)
+BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libncurses-dev libasound2-dev libmicrohttpd-dev)
 TEST_PACKAGES=(libgtest-dev libvterm-dev faketime ncurses-term util-linux alsa-utils dpkg-dev lintian tmux
+    # HTTP to the class server, plain and over TLS with a certificate made for the test.
+    curl openssl
     # strace kills the drill at each step of a save, and holds one save while another runs.
     strace
     # The X terminals the games are played in on a virtual screen: keys through xdotool, screenshots

@@ -63,7 +63,7 @@ int RunDrill()
     NormalColors();
     ShowBanner();
     SetTextRegion(1, 3, 80, lastRow);
-    drill.StatisticsFileName = "tablerun.sta";
+    drill.StatisticsFileName = StatisticsFileName;
     drill.AllTime = LoadSharedStatistics(drill.StatisticsFileName);
     // A run ended by closing its terminal or by a kill from elsewhere keeps its games too.
     WhenEndedBySignal([&drill] { return SaveQuietly(drill.StatisticsFileName, drill.AllTime); });

@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr std::size_t ShortestName = 2;
-constexpr std::size_t LongestName = 20;
 constexpr std::size_t NameField = 22;  // name and filler blanks: times line up for names up to this
 constexpr int TimeField = 10;
 // The file keeps 11 significant digits, so no greater count is kept exactly; a greater one
@@ -44,21 +42,6 @@ void ShowEntry(const HallEntry& entry, bool highlighted)
 }
 
 }  // namespace
-
-std::optional<int> PlaceFor(const HallTable& hall, double time)
-{
-    for (int i = 0; i < HallSize; ++i)
-        if (hall[i].Time > time)
-            return i + 1;
-    return std::nullopt;
-}
-
-void InsertEntry(HallTable& hall, int place, const HallEntry& entry)
-{
-    for (int j = HallSize - 1; j >= place; --j)
-        hall[j] = hall[j - 1];
-    hall[place - 1] = entry;
-}
 
 std::optional<HallEntry> UpdateHallOfFame(HallTable& hall, double gameTime, double gamesPlayed,
                                           std::vector<HallEntry>& entriesToSave)

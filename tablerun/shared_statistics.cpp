@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "shared_statistics.h"
 
-#include "pending_save.h"
+#include "tablerun/records/pending_save.h"
 #include "platform/shared_file.h"
 
 namespace {

@@ -3,78 +3,8 @@
 
 #include "platform/clock.h"
 #include "platform/console.h"
-#include "platform/files/number_text.h"
-#include "platform/files/textfile_save.h"
 #include "platform/program.h"
 #include "toolkit/startup.h"
-
-namespace {
-
-const char StatisticsHeader[] = "<tablerun.sta>";
-const char LineEnd[] = "\r\n";
-// A run being ended has no screen or keys left, and gives up another run's lock after this long.
-constexpr int EndingRunWaitsMs = 3000;
-
-// The number on the line the file stands on does not read, or the line is longer than any written.
-FileFault InvalidNumberIn(const TextFile& file)
-{
-    return FileFault{InvalidNumericFormat, std::string(RunTimeErrorText(InvalidNumericFormat)) + " in " + file.Name +
-                                               ", line " + std::to_string(file.Line)};
-}
-
-// After the header: up to 15 entries, then the count. None at the first number that does not read.
-std::optional<Statistics> ReadTableAndCount(TextFile& file)
-{
-    Statistics read;
-    int entries = 0;
-    while (!FileAtEnd(file) && entries < HallSize) {
-        HallEntry& entry = read.Hall[entries];
-        entry.Name = ReadFileLine(file);
-        const std::optional<double> time = ReadFileNumber(file);
-        if (!time)
-            return std::nullopt;
-        entry.Time = *time;
-        SkipRestOfLine(file);
-        ++entries;
-    }
-    // A file that ends before its count line counts one game for every entry it holds.
-    if (FileAtEnd(file)) {
-        read.GamesPlayed = entries;
-        return read;
-    }
-    const std::optional<double> count = ReadFileNumber(file);
-    if (!count)
-        return std::nullopt;
-    read.GamesPlayed = *count;
-    SkipRestOfLine(file);
-    return read;
-}
-
-// Why the hall of fame was not saved, and what a player can do to keep the next run's games.
-FileFault NotSaved(int errorNumber, const std::string& whatFailed)
-{
-    const char* remedy = errorNumber == DiskWriteError ? "make room on the disk or play from another folder"
-                                                       : "play from a folder you can write to";
-    return FileFault{errorNumber, whatFailed + "; to keep your games, " + remedy};
-}
-
-FileFault Denied(const std::string& fileName, const std::string& why)
-{
-    return NotSaved(FileAccessDenied, "cannot save " + fileName + ": " + why);
-}
-
-// What the file holds now, read under the lock runs share; a missing file holds nothing.
-StatisticsRead ReadStatisticsFile(const std::string& fileName)
-{
-    if (!FileExists(fileName))
-        return {};
-    TextFile file = OpenToRead(fileName, WaitSaidOnScreen(fileName));
-    const StatisticsRead read = ReadStatistics(file);
-    CloseFile(file);
-    return read;
-}
-
-}  // namespace
 
 LockWait WaitSaidOnScreen(const std::string& fileName)
 {
@@ -84,7 +14,7 @@ LockWait WaitSaidOnScreen(const std::string& fileName)
 RunStatistics LoadStatistics(const std::string& fileName)
 {
     RunStatistics statistics;
-    const StatisticsRead read = ReadStatisticsFile(fileName);
+    const StatisticsRead read = ReadStatisticsFile(fileName, WaitSaidOnScreen(fileName));
     if (read.Fault.ErrorNumber != 0)
         RunTimeError(read.Fault.ErrorNumber, read.Fault.WhatFailed);
     if (!read.Read)
@@ -94,30 +24,12 @@ RunStatistics LoadStatistics(const std::string& fileName)
     return statistics;
 }
 
-StatisticsRead ReadStatistics(TextFile& file)
-{
-    if (ReadFileLine(file) != StatisticsHeader)
-        return StatisticsRead{std::nullopt, file.Fault};
-    const std::optional<Statistics> read = ReadTableAndCount(file);
-    if (file.Fault.ErrorNumber != 0)
-        return StatisticsRead{std::nullopt, file.Fault};
-    if (!read || file.LineTooLong)
-        return StatisticsRead{std::nullopt, InvalidNumberIn(file)};
-    return StatisticsRead{read, {}};
-}
-
 void CatchUpWithFile(const std::string& fileName, RunStatistics& statistics)
 {
-    const StatisticsRead read = ReadStatisticsFile(fileName);
+    const StatisticsRead read = ReadStatisticsFile(fileName, WaitSaidOnScreen(fileName));
     // A file that no longer reads is the save's to report.
     if (read.Read)
         statistics.Shown = StatisticsToWrite(read, statistics);
-}
-
-void CountGame(RunStatistics& statistics)
-{
-    statistics.Shown.GamesPlayed += 1;
-    ++statistics.NewGames;
 }
 
 FileFault SaveStatistics(const std::string& fileName, RunStatistics& statistics)
@@ -131,61 +43,4 @@ FileFault SaveStatistics(const std::string& fileName, RunStatistics& statistics)
         Beep();
     }
     return outcome.Fault;
-}
-
-std::string SaveQuietly(const std::string& fileName, RunStatistics& statistics)
-{
-    return WriteStatistics(fileName, statistics, LockWait{.GiveUpAfterMs = EndingRunWaitsMs}).Fault.WhatFailed;
-}
-
-SaveOutcome WriteStatistics(const std::string& fileName, RunStatistics& statistics, const LockWait& wait)
-{
-    for (;;) {
-        SaveOpening opening = OpenToSave(fileName, wait);
-        std::optional<SaveTarget>& target = opening.Target;
-        if (!target)
-            return SaveOutcome{true, Denied(fileName, opening.DeniedBecause)};
-        if (target->Content.Fault.ErrorNumber != 0)
-            return SaveOutcome{false, target->Content.Fault};
-        const StatisticsRead onDisk = ReadStatistics(target->Content);
-        // A planted link or someone else's file is written only when it is a hall of fame already.
-        if (target->MayBeAnothers && !onDisk.Read) {
-            CloseFile(*target);
-            return SaveOutcome{true, Denied(fileName, "it may be another's file (another owner, or other names) and holds no hall of fame")};
-        }
-        const Statistics written = StatisticsToWrite(onDisk, statistics);
-        const Replaced replaced = ReplaceContent(*target, StatisticsText(written));
-        CloseFile(*target);
-        if (replaced.AnotherRunMadeItFirst)
-            continue;  // the first file is another run's: this save merges with it
-        if (replaced.Fault.ErrorNumber != 0)
-            return SaveOutcome{false, NotSaved(replaced.Fault.ErrorNumber, replaced.Fault.WhatFailed)};
-        statistics = RunStatistics{written, written, {}, 0};
-        return SaveOutcome{};
-    }
-}
-
-Statistics Merged(Statistics onDisk, const RunStatistics& statistics)
-{
-    for (const HallEntry& entry : statistics.NewEntries)
-        if (const std::optional<int> place = PlaceFor(onDisk.Hall, entry.Time))
-            InsertEntry(onDisk.Hall, *place, entry);
-    onDisk.GamesPlayed += statistics.NewGames;
-    return onDisk;
-}
-
-Statistics StatisticsToWrite(const StatisticsRead& onDisk, const RunStatistics& statistics)
-{
-    // A foreign, damaged or unreadable file holds nothing to keep.
-    if (!onDisk.Read || *onDisk.Read == statistics.Kept)
-        return statistics.Shown;
-    return Merged(*onDisk.Read, statistics);
-}
-
-std::string StatisticsText(const Statistics& statistics)
-{
-    std::string text = std::string(StatisticsHeader) + LineEnd;
-    for (const HallEntry& entry : statistics.Hall)
-        text += entry.Name + LineEnd + NumberText(entry.Time) + LineEnd;
-    return text + NumberText(statistics.GamesPlayed) + LineEnd;
 }

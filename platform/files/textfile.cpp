@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/files/textfile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
@@ -145,6 +146,7 @@ TextFile OpenToRead(const std::string& name, const LockWait& wait)
         if (!LockWhole(file.Descriptor, LockKind::Shared, wait)) {
             CloseFile(file);
             file.Fault = LockNotGot(name);
+            file.LockGivenUp = true;
             return file;
         }
         if (NameLeadsTo(name, file.Descriptor)) {
@@ -214,4 +216,15 @@ void SkipRestOfLine(TextFile& file)
     Pass(file, lineEnd);
     if (lineEnd == CarriageReturn && Peek(file) == LineFeed)
         Pass(file, LineFeed);
+}
+
+std::string ReadFileBytes(TextFile& file, std::size_t most)
+{
+    std::string bytes;
+    while (bytes.size() < most && (file.Position < file.Buffer.size() || ReadMore(file))) {
+        const std::size_t taken = std::min(most - bytes.size(), file.Buffer.size() - file.Position);
+        bytes.append(file.Buffer, file.Position, taken);
+        file.Position += taken;
+    }
+    return bytes;
 }

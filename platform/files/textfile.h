@@ -23,6 +23,7 @@ struct TextFile {
     // A line longer than any this program writes: the file is damaged, and its text is taken to
     // end there rather than be read on, however long it is.
     bool LineTooLong = false;
+    bool LockGivenUp = false;  // the file was closed unread: another run kept it locked past the wait
     void (*Look)() = nullptr;  // between two chunks read: the caller's look, which may end the run
 };
 
@@ -46,3 +47,6 @@ std::string ReadFileLine(TextFile& file);
 std::optional<double> ReadFileNumber(TextFile& file);
 // Passes everything up to and including the next line end.
 void SkipRestOfLine(TextFile& file);
+// Up to most bytes from where the text stands, as they are: no reading rule plays a part. Fewer
+// at its end, or where a read fails (Fault tells).
+std::string ReadFileBytes(TextFile& file, std::size_t most);

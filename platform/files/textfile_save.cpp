@@ -496,6 +496,7 @@ SaveOpening OpenToSave(const std::string& name, const LockWait& wait)
         if (!LockWhole(descriptor, LockKind::Exclusive, wait)) {
             CloseFile(target);
             target.Content.Fault = LockNotGot(name);
+            target.Content.LockGivenUp = true;
             return {std::move(target), {}};
         }
         if (NameLeadsTo(name, descriptor)) {

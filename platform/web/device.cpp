@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include <emscripten.h>
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -22,6 +23,11 @@ namespace {
 
 constexpr int ClosedPage = -2;  // what a key wait gives once the page is being closed
 constexpr int HangUpSignal = 1;
+
+// Emscripten's C library starts a program with a umask that masks every bit: the first file a
+// game created would have none, and the page could not read it to keep it. A program started
+// from a shell has 022.
+[[maybe_unused]] const mode_t StartingUmask = umask(022);
 
 // Byte strings from the page, each its length (4 bytes, little-endian) then its bytes, in a
 // block the page allocated and this frees.

@@ -4,7 +4,7 @@
 // what the game reads of it, as the trial run saves it at once: not the bytes it never reads.
 'use strict';
 (() => {
-  const {element, game, keeps, gameLoaded, delay, glyphs, screen, files} = pcPage;
+  const {element, game, keeps, gameLoaded, delay, glyphs, screen, classServer, files} = pcPage;
   const {Rows, Columns, BytesPerCell} = screen;
 
   const rowText = (codes) => Array.from(codes, (code) => glyphs.character(code)).join('');
@@ -76,9 +76,11 @@
     files.showNotice(verdict.text);
   };
 
-  // The load button, on the page of a game that keeps a file.
-  const offer = () => {
-    if (!keeps)
+  // The load button, on the page of a game that keeps a file in the browser: the file a class
+  // server keeps is the class folder's, for the teacher to bring in there.
+  const offer = async () => {
+    await files.read;
+    if (!keeps || classServer.found())
       return;
     const input = element('load-file');
     input.addEventListener('change', () => {

@@ -5,7 +5,8 @@
 // start: the page's controls are a Tab away.
 'use strict';
 (() => {
-  const {element, touchFirst, gameLoaded, glyphs, screen, sound, keys, typing, reader, storage, files, load} = pcPage;
+  const {element, touchFirst, gameLoaded, glyphs, screen, sound, keys, typing, reader, storage, classServer, files, load} =
+    pcPage;
 
   const run = {module: null, running: false, exitCode: null, report: ''};
   const runningGame = () => (run.running ? run.module : null);
@@ -128,6 +129,7 @@
       firstScreenMs: screen.firstScreenMs,
       audioState: sound.state,
       storedFiles: storage.readFiles,
+      onClassServer: classServer.found,
     });
   }
 })();

@@ -17,6 +17,7 @@
 
   globalThis.pcPage = {
     game,
+    site,   // the site's folder, relative to the page
     keeps,  // the file a player may bring to the game's page; empty for a game that keeps none
     // The game's own script, by far the largest file, asked for before the page's other scripts run.
     gameLoaded: loadScript(`${game}.js`),

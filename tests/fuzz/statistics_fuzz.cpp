@@ -16,7 +16,7 @@
 #include "platform/files/textfile_save.h"
 #include "support/failing_writes.h"
 #include "support/files.h"
-#include "tablerun/statistics.h"
+#include "tablerun/records/statistics_file.h"
 
 namespace {
 

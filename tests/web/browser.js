@@ -15,7 +15,8 @@ const Rows = 25;
 const Columns = 80;
 const BytesPerCell = 4;
 
-// python3's http.server on a free port of 127.0.0.1: its address and a way to stop it.
+// python3's http.server on a free port of 127.0.0.1, a plain web server (no class server): its
+// address and a way to stop it.
 const startServer = () => new Promise((resolve, reject) => {
   const server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', Site],
                        {stdio: ['ignore', 'pipe', 'ignore']});
@@ -27,6 +28,38 @@ const startServer = () => new Promise((resolve, reject) => {
       resolve({address: `http://127.0.0.1:${port[1]}`, stop: () => server.kill()});
   });
   server.on('exit', (code) => reject(new Error(`http.server ended with ${code}`)));
+});
+
+// The project's class server (a build's pcgames-server), serving the site on 127.0.0.1 and
+// keeping tablerun.sta in folder, where it is started as ./play web starts it; on the port given,
+// or a free one. Its address, its port and stop(), which waits for it to end. asUser: a user
+// and group id it is started as (through setpriv; only root may).
+const ClassServer = process.env.CLASS_SERVER || path.join(process.env.TERMINAL_BUILD || '', 'pcgames-server');
+const startClassServer = (folder, {port = 0, asUser = null} = {}) => new Promise((resolve, reject) => {
+  const command = [ClassServer, '--site', Site, '--port', String(port)];
+  const user = asUser === null ? [] : ['setpriv', `--reuid=${asUser}`, `--regid=${asUser}`, '--clear-groups', '--'];
+  const [program, ...args] = [...user, ...command];
+  const server = spawn(program, args, {cwd: folder, stdio: ['ignore', 'pipe', 'pipe']});
+  let said = '';
+  const ended = new Promise((done) => server.once('exit', done));
+  const hear = (chunk) => {
+    said += chunk;
+    const address = /http:\/\/127\.0\.0\.1:(\d+)\//.exec(said);
+    if (address) {
+      resolve({
+        address: `http://127.0.0.1:${address[1]}`,
+        port: Number(address[1]),
+        said: () => said,
+        stop: () => {
+          server.kill('SIGTERM');
+          return ended;
+        },
+      });
+    }
+  };
+  server.stdout.on('data', hear);
+  server.stderr.on('data', (chunk) => { said += chunk; });
+  server.once('exit', (code) => reject(new Error(`pcgames-server ended with ${code}: ${said}`)));
 });
 
 // Chromium on a profile of its own, removed when it is closed; or on the profile folder given,
@@ -60,6 +93,19 @@ const launch = async (keptProfile) => {
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
+// Waits until check() holds, looking every 20 ms; what it gave then.
+const until = async (check, what, timeoutMs = 10000) => {
+  const deadline = Date.now() + timeoutMs;
+  for (;;) {
+    const result = await check();
+    if (result)
+      return result;
+    if (Date.now() > deadline)
+      throw new Error(`timed out waiting for ${what}`);
+    await sleep(20);
+  }
+};
+
 // A test file's web server and browser: started before its tests, stopped after them.
 const serveAndLaunch = () => {
   const held = {server: null, chromium: null};
@@ -73,6 +119,22 @@ const serveAndLaunch = () => {
   });
   return held;
 };
+
+// Work on a page before it is opened: every call of its scripts that reaches the browser's storage,
+// its locks or the network counted, in pcOutsideCalls.
+const countOutsideCalls = (page) => page.evaluateOnNewDocument(() => {
+  globalThis.pcOutsideCalls = 0;
+  const counted = [[IDBFactory.prototype, 'open'], [IDBDatabase.prototype, 'transaction'],
+                   [LockManager.prototype, 'request'], [LockManager.prototype, 'query'], [globalThis, 'fetch'],
+                   [XMLHttpRequest.prototype, 'open']];
+  for (const [owner, name] of counted) {
+    const original = owner[name];
+    owner[name] = function (...args) {
+      ++globalThis.pcOutsideCalls;
+      return original.apply(this, args);
+    };
+  }
+});
 
 // A game's page in a browser context of its own (its own stored files), started with a key as
 // a player starts it.
@@ -196,6 +258,11 @@ const makeSession = (page, errors) => {
     waitForText: (text, timeoutMs) => session.waitFor((rows) => rows.join('\n').includes(text), `"${text}"`, timeoutMs),
     type: (text) => page.keyboard.type(text),
     press: (key) => page.keyboard.press(key),
+    pressCtrlC: async () => {
+      await page.keyboard.down('Control');
+      await page.keyboard.press('c');
+      await page.keyboard.up('Control');
+    },
     // Looked at every 50 ms rather than every animation frame, which a hidden tab has none of.
     ended: () => page.waitForFunction(() => !pcTest.running() && pcTest.exitCode() !== null, {polling: 50}),
     exitCode: () => page.evaluate(() => pcTest.exitCode()),
@@ -234,8 +301,16 @@ const makeSession = (page, errors) => {
     tones: () => page.evaluate(() => pcTest.tones()),
     // The files the browser keeps for the origin, read from any of its pages.
     storedFiles: () => page.evaluate(readFiles),
-    // The pending saves the browser keeps, by run: {file, save}.
+    // The pending saves the browser keeps, by run: {file, save, number}.
     pendingSaves: () => page.evaluate(readFiles, 'pending'),
+    // The saves waiting for a class server, by their place in the outbox: {file, run, number, save}.
+    outbox: () => page.evaluate(readFiles, 'outbox'),
+    notice: () => page.evaluate(() => document.getElementById('notice').textContent),
+    // The run's lock given up under the page, as a browser might for a page it took for gone.
+    loseRunLock: async () => {
+      const [run] = Object.keys(await session.pendingSaves());
+      await page.evaluate((name) => navigator.locks.request(name, {steal: true}, () => {}), `pcgames run ${run}`);
+    },
     reload: async () => {
       await page.reload();
       await session.start();
@@ -244,4 +319,5 @@ const makeSession = (page, errors) => {
   return session;
 };
 
-module.exports = {Site, startServer, launch, serveAndLaunch, openGame, openGameIn, sleep};
+module.exports = {Site, ClassServer, startServer, startClassServer, launch, serveAndLaunch, openGame, openGameIn, sleep,
+                  until, countOutsideCalls};

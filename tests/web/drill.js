@@ -44,6 +44,45 @@ const playIntoHall = async (game, name) => {
   return time;
 };
 
+// G pressed and the first task shown: the game is counted.
+const startAGame = async (game) => {
+  await game.type('g');
+  await game.waitFor(async (rows) => {
+    const cursor = await game.cursor();
+    return Task.test(rows[cursor.row - 1].slice(0, cursor.column - 1));
+  }, 'the first task');
+};
+
+// From the ready prompt: keys pressed there, then a game started and keys typed in its first
+// answer, each key waited out. The page's outside calls (browser.js's countOutsideCalls) before and
+// after each set of keys: {atPrompt: {before, after}, inAnswer: {before, after}}.
+const outsideCallsAcrossKeys = async (game) => {
+  const calls = () => game.page.evaluate(() => globalThis.pcOutsideCalls);
+  const across = async (keys) => {
+    await game.settled();
+    const before = await calls();
+    for (const key of keys)
+      await game.pressAndSettle(key);
+    return {before, after: await calls()};
+  };
+  const atPrompt = await across(['x', '1', 'Backspace', 'F3', 'Escape', 'Enter', 'ArrowUp', 'q']);
+  await startAGame(game);
+  const inAnswer = await across(['1', '2', 'Backspace', 'Backspace', '3', 'Escape']);
+  return {atPrompt, inAnswer};
+};
+
+// The hall of fame's lines (name, time) and the games-played count, as the drill shows them.
+const hallShown = (rows) => {
+  const top = rows.findIndex((row) => row.startsWith('ALLTIME HALL OF FAME'));
+  const entries = rows.slice(top + 1, top + 16).map((row) => /^[ \d]\d (.*?) +(\d+\.\d\d)$/.exec(row.trimEnd()))
+    .filter((found) => found).map(([, name, time]) => [name, Number(time)]);
+  const count = Number(/GAME PLAYED (\d+) TIMES/.exec(rows.join('\n'))[1]);
+  return {entries, count};
+};
+
+// Entries in the order of their times; equal times in the order given (the one saved first).
+const withTimes = (entries) => [...entries].sort((a, b) => a[1] - b[1]);
+
 // The statistics file's 17-character number: sign, d.dddddddddd, E, exponent sign and two digits.
 const numberText = (value) => {
   const [digits, exponent] = Math.abs(value).toExponential(10).split('e');
@@ -61,4 +100,5 @@ const statisticsText = (entries, games) => {
 
 const emptyPlaces = (count) => Array.from({length: count}, () => ['NO NAME', 1e10]);
 
-module.exports = {ReadyPrompt, Task, answerAllTasks, playIntoHall, numberText, statisticsText, emptyPlaces};
+module.exports = {ReadyPrompt, Task, answerAllTasks, playIntoHall, startAGame, outsideCallsAcrossKeys, hallShown,
+                  withTimes, numberText, statisticsText, emptyPlaces};

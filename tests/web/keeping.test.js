@@ -8,8 +8,9 @@ const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const {startServer, launch, openGame, openGameIn, sleep} = require('./browser.js');
-const {ReadyPrompt, Task, answerAllTasks, playIntoHall, statisticsText, emptyPlaces} = require('./drill.js');
+const {startServer, launch, openGame, openGameIn, until, countOutsideCalls} = require('./browser.js');
+const {ReadyPrompt, answerAllTasks, playIntoHall, startAGame, outsideCallsAcrossKeys, hallShown, withTimes,
+       statisticsText, emptyPlaces} = require('./drill.js');
 
 const Obtained = 'OBTAINED PREVIOUS STATISTICS FROM tablerun.sta';
 
@@ -30,43 +31,6 @@ const storedText = async (game) => {
   const stored = (await game.storedFiles())['tablerun.sta'];
   return stored && Buffer.from(stored).toString('latin1');
 };
-
-// Waits until check() holds; what it gave then.
-const until = async (check, what) => {
-  for (let tries = 0; tries < 500; ++tries) {
-    const result = await check();
-    if (result)
-      return result;
-    await sleep(20);
-  }
-  throw new Error(`timed out waiting for ${what}`);
-};
-
-// G pressed and the first task shown: the game is counted.
-const startAGame = async (game) => {
-  await game.type('g');
-  await game.waitFor(async (rows) => {
-    const cursor = await game.cursor();
-    return Task.test(rows[cursor.row - 1].slice(0, cursor.column - 1));
-  }, 'the first task');
-};
-
-const pressCtrlC = async (game) => {
-  await game.page.keyboard.down('Control');
-  await game.press('c');
-  await game.page.keyboard.up('Control');
-};
-
-// The hall of fame's lines (name, time) and the games-played count, as the drill shows them.
-const hallShown = (rows) => {
-  const top = rows.findIndex((row) => row.startsWith('ALLTIME HALL OF FAME'));
-  const entries = rows.slice(top + 1, top + 16).map((row) => /^[ \d]\d (.*?) +(\d+\.\d\d)$/.exec(row.trimEnd()))
-    .filter((found) => found).map(([, name, time]) => [name, Number(time)]);
-  const count = Number(/GAME PLAYED (\d+) TIMES/.exec(rows.join('\n'))[1]);
-  return {entries, count};
-};
-
-const withTimes = (entries) => [...entries].sort((a, b) => a[1] - b[1]);
 
 // A page of the drill ended in each of these ways, after one game played into the hall of fame
 // and a second one begun; then the page that comes after it (the next page opened on the site).
@@ -139,7 +103,7 @@ describe('tablerun keeps every finished game in the browser', () => {
     const game = await openGame(chromium.browser, server.address, 'tablerun');
     await game.waitForText(ReadyPrompt);
     await playIntoHall(game, 'CY');
-    await pressCtrlC(game);
+    await game.pressCtrlC();
     await game.ended();
     assert.equal(await game.exitCode(), 255);
     await until(async () => Object.keys(await game.pendingSaves()).length === 0, 'the pending save dropped');
@@ -197,9 +161,7 @@ describe('tablerun\'s tabs share the file as terminal runs share a folder', () =
     const first = await openGameIn(context, server.address, 'tablerun');
     await first.waitForText(ReadyPrompt);
     const annTime = await playIntoHall(first, 'ANN');
-    // The first page's run lock given up under it, as a browser might for a page it took for gone.
-    const [run] = Object.keys(await first.pendingSaves());
-    await first.page.evaluate((name) => navigator.locks.request(name, {steal: true}, () => {}), `pcgames run ${run}`);
+    await first.loseRunLock();
 
     const second = await openGameIn(context, server.address, 'tablerun');
     await second.waitForText(Obtained);
@@ -217,29 +179,13 @@ describe('tablerun\'s tabs share the file as terminal runs share a folder', () =
   });
 });
 
-// Runs in the page before its scripts: every call that reaches the browser's storage or its
-// locks counted.
-const countStorageCalls = () => {
-  globalThis.pcStorageCalls = 0;
-  const counted = [[IDBFactory.prototype, 'open'], [IDBDatabase.prototype, 'transaction'],
-                   [LockManager.prototype, 'request'], [LockManager.prototype, 'query']];
-  for (const [prototype, name] of counted) {
-    const original = prototype[name];
-    prototype[name] = function (...args) {
-      ++globalThis.pcStorageCalls;
-      return original.apply(this, args);
-    };
-  }
-};
-
 describe('a teacher\'s big file, and storage that fails', () => {
   it('keeps what the drill reads of a file with 50 MB of blanks after its count; no key touches storage', async () => {
     const hall = statisticsText([['DEE', 9.25], ['EVA', 11.5], ...emptyPlaces(13)], 7);
     const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'web-big-'));
     const file = path.join(folder, 'tablerun.sta');
     fs.writeFileSync(file, Buffer.concat([Buffer.from(hall, 'latin1'), Buffer.alloc(50 * 1024 * 1024, ' ')]));
-    const game = await openGame(chromium.browser, server.address, 'tablerun', {},
-                                (page) => page.evaluateOnNewDocument(countStorageCalls));
+    const game = await openGame(chromium.browser, server.address, 'tablerun', {}, countOutsideCalls);
     await game.waitForText(ReadyPrompt);
     await (await game.page.$('#load-file')).uploadFile(file);
     await game.page.waitForFunction(() => document.getElementById('notice').textContent !== '');
@@ -251,18 +197,9 @@ describe('a teacher\'s big file, and storage that fails', () => {
     await game.reload();
     await game.waitForText(Obtained);
     await game.waitForText(ReadyPrompt);
-    await game.settled();
-    const calls = () => game.page.evaluate(() => globalThis.pcStorageCalls);
-    const atPrompt = await calls();
-    for (const key of ['x', '1', 'Backspace', 'F3', 'Escape', 'Enter', 'ArrowUp', 'q'])
-      await game.pressAndSettle(key);
-    assert.equal(await calls(), atPrompt, 'keys at the ready prompt');
-    await startAGame(game);
-    await game.settled();
-    const atTask = await calls();
-    for (const key of ['1', '2', 'Backspace', 'Backspace', '3', 'Escape'])
-      await game.pressAndSettle(key);
-    assert.equal(await calls(), atTask, 'keys typed in an answer');
+    const calls = await outsideCallsAcrossKeys(game);
+    assert.equal(calls.atPrompt.after, calls.atPrompt.before, 'keys at the ready prompt');
+    assert.equal(calls.inAnswer.after, calls.inAnswer.before, 'keys typed in an answer');
     const time = await answerAllTasks(game);
     await game.waitForText('GIVE YOUR NAME OR INITIALS? ');
     await game.type('FAY');

@@ -31,7 +31,9 @@ fi
 if [ "${2:-}" = --key-echo ]; then
     exec node "$here/key_echo.js" "${3:-40}"
 fi
-# The terminal's side of the screen comparison comes from a g++ build of the tests.
-export TERMINAL_SCREEN="${TERMINAL_SCREEN:-${TERMINAL_BUILD:-}/tests/web/terminal_screen}"
+# The terminal's side of the screen comparison, and the class server and terminal drill the pages
+# share a class folder with, come from a g++ build of the tests.
+export TERMINAL_BUILD="${TERMINAL_BUILD:-}"
+export TERMINAL_SCREEN="${TERMINAL_SCREEN:-${TERMINAL_BUILD}/tests/web/terminal_screen}"
 exec node --test --test-concurrency=1 --test-reporter=spec "$here/games.test.js" "$here/screens.test.js" \
-    "$here/devices.test.js" "$here/keeping.test.js"
+    "$here/devices.test.js" "$here/keeping.test.js" "$here/class_server.test.js"

@@ -3,7 +3,7 @@
 
 #include "drill_directory.h"
 #include "tablerun/halloffame.h"
-#include "tablerun/pending_save.h"
+#include "tablerun/records/pending_save.h"
 #include "tablerun/shared_statistics.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
-#include "tablerun/pending_save.h"
+#include "tablerun/records/pending_save.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "pending_save.h"
+#include "tablerun/records/pending_save.h"
 
 #include <algorithm>
 #include <climits>
@@ -12,8 +12,6 @@ namespace {
 
 const char PendingSaveHeader[] = "<tablerun.sta pending save>";
 const char LineEnd[] = "\r\n";
-constexpr std::size_t ShortestName = 2;
-constexpr std::size_t LongestName = 20;
 constexpr double LongestGameTime = 86400;  // the game clock runs less than a day
 
 // A whole number from min to max on a line of its own.
@@ -32,8 +30,7 @@ std::optional<HallEntry> ReadEntry(TextFile& file)
     entry.Name = ReadFileLine(file);
     const std::optional<double> time = ReadFileNumber(file);
     SkipRestOfLine(file);
-    if (entry.Name.size() < ShortestName || entry.Name.size() > LongestName || !time || *time < 0 ||
-        *time >= LongestGameTime)
+    if (!IsPlayerName(entry.Name) || !time || *time < 0 || *time >= LongestGameTime)
         return std::nullopt;
     entry.Time = *time;
     return entry;

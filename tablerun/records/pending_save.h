@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "statistics.h"
+#include "tablerun/records/statistics_file.h"
 
 // Whether the run has anything to save that the file does not hold yet.
 bool HasUnsavedResults(const RunStatistics& statistics);
@@ -15,7 +15,7 @@ bool HasUnsavedResults(const RunStatistics& statistics);
 // time, then the file as the run last knew it, in the file's own text.
 std::string PendingSaveText(const RunStatistics& statistics);
 // The run's statistics again, as saving them would merge them; none for a text that is not one
-// the drill writes (a name of 2 to 20 characters, a time under a day, whole counts, no more
+// the drill writes (a name as a player types it, a time under a day, whole counts, no more
 // entries than games, nothing before or after).
 std::optional<RunStatistics> ReadPendingSave(std::string_view text);
 // Another run saved this run's pending save (saved) for it: what it held is in the file, and the
