@@ -227,7 +227,11 @@ protected:
 
 TEST_F(ClassFolder, AClassmatesLinkNeverWritesNorMakesThePupilsFiles)
 {
-    const Plant plants[] = {
+    struct ClassmatesPlant {
+        const char* Name;
+        std::vector<std::string> Command;  // run as the classmate in the class folder
+    };
+    const ClassmatesPlant plants[] = {
         {"a symbolic link to the pupil's .profile", {"ln", "-s", Profile(), Statistics()}},
         {"a symbolic link to a file the pupil has not made yet", {"ln", "-s", Home() / "new", Statistics()}},
         {"a hard link of the pupil's .profile", {"ln", Profile(), Statistics()}},
@@ -236,7 +240,7 @@ TEST_F(ClassFolder, AClassmatesLinkNeverWritesNorMakesThePupilsFiles)
         SCOPED_TRACE(std::string("link protections ") + protections);
         if (!SetProtections(protections))
             GTEST_SKIP() << "cannot set the link protections here";
-        for (const Plant& plant : plants) {
+        for (const ClassmatesPlant& plant : plants) {
             SCOPED_TRACE(plant.Name);
             fs::remove(Statistics());
             if (!AsClassmate(plant.Command)) {
