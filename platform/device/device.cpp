@@ -31,8 +31,8 @@ namespace {
 // resume the key wait looks now and then whether that happened.
 constexpr long long FrontSettlesNanoseconds = 3'000'000'000;
 constexpr long long FrontLookNanoseconds = 50'000'000;
-// A run ended by a signal restores the terminal and says why within this long, even on a
-// terminal that takes nothing (a stalled connection), so that a shutdown's kill finds it gone.
+// A run ended by a signal lets go of a terminal that has taken nothing for this long (a stalled
+// connection) and ends, so that a shutdown's kill finds it gone.
 constexpr int EndingWritesMs = 2000;
 
 struct DeviceState {

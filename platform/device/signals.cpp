@@ -20,6 +20,7 @@ volatile sig_atomic_t SuspendArrived = 0;
 volatile sig_atomic_t RedrawWanted = 0;
 volatile sig_atomic_t ContinuedCount = 0;
 volatile sig_atomic_t LetGoDescriptor = -1;
+volatile sig_atomic_t LookDescriptor = -1;  // the same output, never let go: where its room is looked at
 volatile sig_atomic_t NullDescriptor = -1;
 volatile sig_atomic_t LetGo = 0;
 volatile sig_atomic_t TimeIsUp = 0;
@@ -54,14 +55,33 @@ void NoteEnding(int signalNumber)
 {
     EndingSignal = signalNumber;
     EndingSignalCount = EndingSignalCount + 1;
-    if (LetGoDescriptor >= 0 && TakesNoOutputNow(LetGoDescriptor))
+    if (LookDescriptor >= 0 && TakesNoOutputNow(LookDescriptor))
         LetGoOfOutput();
 }
 
+volatile sig_atomic_t EndsWritesMs = 0;
+
+void ArmEndsTimer()
+{
+    itimerval once{};
+    once.it_value.tv_sec = EndsWritesMs / 1000;
+    once.it_value.tv_usec = (EndsWritesMs % 1000) * 1000;
+    setitimer(ITIMER_REAL, &once, nullptr);
+}
+
+// A terminal that takes output when the time is up is only slow, or the run was stopped or kept
+// from the processor meanwhile: its writes get another while. Only one that takes nothing is let go.
 void NoteEndsTimeUp(int)
 {
+    const int error = errno;
+    if (LookDescriptor >= 0 && !TakesNoOutputNow(LookDescriptor)) {
+        ArmEndsTimer();
+        errno = error;
+        return;
+    }
     TimeIsUp = 1;
     LetGoOfOutput();
+    errno = error;
 }
 
 void NoteSuspend(int)
@@ -154,6 +174,7 @@ void LetGoOfOnEnding(int descriptor)
 {
     if (NullDescriptor < 0)
         NullDescriptor = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    LookDescriptor = descriptor < 0 ? -1 : fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
     LetGoDescriptor = descriptor;
 }
 
@@ -165,10 +186,8 @@ bool OutputLetGo()
 void BoundTheEndsWrites(int milliseconds)
 {
     Install(SIGALRM, NoteEndsTimeUp);
-    itimerval once{};
-    once.it_value.tv_sec = milliseconds / 1000;
-    once.it_value.tv_usec = (milliseconds % 1000) * 1000;
-    setitimer(ITIMER_REAL, &once, nullptr);
+    EndsWritesMs = milliseconds;
+    ArmEndsTimer();
 }
 
 bool EndsTimeIsUp()

@@ -26,8 +26,9 @@ int EndingSignalsSoFar();
 // writing runs out.
 void LetGoOfOnEnding(int descriptor);
 bool OutputLetGo();
-// From now on, the end's writes to the terminal have this long; then curses' descriptor is let
-// go and a write of our own gives up (EndsTimeIsUp).
+// From now on, the end's writes to the terminal have this long at a time: when it is up and the
+// terminal takes nothing, curses' descriptor is let go and a write of our own gives up
+// (EndsTimeIsUp); a terminal that takes output gets another while.
 void BoundTheEndsWrites(int milliseconds);
 bool EndsTimeIsUp();
 // Stop the process as Ctrl-Z would, returning once it is continued; false when

@@ -121,6 +121,35 @@ TEST(BoundTheEndsWrites, WhenTheTimeIsUpAWaitingWriteIsLetGoAndOursGiveUp)
               1);
 }
 
+// A slow terminal, or a run kept from the processor, still takes output when the time is up: the
+// end's writes get another while, and only a terminal that then takes nothing is let go.
+TEST(BoundTheEndsWrites, AnOutputThatTakesOutputWhenTheTimeIsUpIsKept)
+{
+    EXPECT_EQ(InChildProcess([] {
+                  WatchSignals();
+                  int fds[2];
+                  if (pipe(fds) != 0)
+                      return 3;
+                  LetGoOfOnEnding(fds[1]);
+                  BoundTheEndsWrites(50);
+                  timespec rest{0, 300'000'000};  // six times the bound, the alarm coming meanwhile
+                  while (nanosleep(&rest, &rest) != 0 && errno == EINTR) {
+                  }
+                  if (OutputLetGo() || EndsTimeIsUp())
+                      return 0;
+                  fcntl(fds[1], F_SETFL, O_NONBLOCK);
+                  const char block[4096] = {};
+                  while (write(fds[1], block, sizeof block) > 0 || write(fds[1], block, 1) > 0) {
+                  }
+                  fcntl(fds[1], F_SETFL, 0);
+                  ssize_t written = write(fds[1], "z", 1);  // waits until the next look lets go
+                  while (written < 0 && errno == EINTR)
+                      written = write(fds[1], "z", 1);
+                  return written == 1 && OutputLetGo() && EndsTimeIsUp() ? 1 : 0;
+              }),
+              1);
+}
+
 // A stop in a process group of its own, in the test's session, is a real stop
 // that a continue ends; in a group with no parent in its session (as after the
 // shell that ran it is gone) the kernel drops it, and the process must know.
