@@ -51,20 +51,35 @@ TEST(TakePendingSignals, KeepsAnEndingAndCountsEachOne)
     EXPECT_EQ(EndingSignalsSoFar(), before + 2);
 }
 
-// The write end of a pipe that takes nothing more, as a terminal whose output is stopped.
+// Fills a pipe until its write end takes nothing more, as a terminal whose output is stopped.
+void Fill(int output)
+{
+    fcntl(output, F_SETFL, O_NONBLOCK);
+    const char block[4096] = {};
+    while (write(output, block, sizeof block) > 0) {
+    }
+    while (write(output, block, 1) > 0) {
+    }
+    fcntl(output, F_SETFL, 0);
+}
+
+// The write end of a pipe that takes nothing more.
 int FullPipe()
 {
     int fds[2];
     if (pipe(fds) != 0)
         return -1;
-    fcntl(fds[1], F_SETFL, O_NONBLOCK);
-    const char block[4096] = {};
-    while (write(fds[1], block, sizeof block) > 0) {
-    }
-    while (write(fds[1], block, 1) > 0) {
-    }
-    fcntl(fds[1], F_SETFL, 0);
+    Fill(fds[1]);
     return fds[1];
+}
+
+// One byte written as curses writes it: going on after every interruption, however long it waits.
+bool WriteOneByte(int output)
+{
+    ssize_t written = write(output, "z", 1);
+    while (written < 0 && errno == EINTR)
+        written = write(output, "z", 1);
+    return written == 1;
 }
 
 // Runs steps in a child process (the signal settings are the whole process's): its exit code.
@@ -113,10 +128,7 @@ TEST(BoundTheEndsWrites, WhenTheTimeIsUpAWaitingWriteIsLetGoAndOursGiveUp)
                   LetGoOfOnEnding(output);
                   BoundTheEndsWrites(100);
                   // Waits, as curses' write does on a stopped terminal, until the time is up.
-                  ssize_t written = write(output, "z", 1);
-                  while (written < 0 && errno == EINTR)
-                      written = write(output, "z", 1);
-                  return written == 1 && OutputLetGo() && EndsTimeIsUp() ? 1 : 0;
+                  return WriteOneByte(output) && OutputLetGo() && EndsTimeIsUp() ? 1 : 0;
               }),
               1);
 }
@@ -137,15 +149,9 @@ TEST(BoundTheEndsWrites, AnOutputThatTakesOutputWhenTheTimeIsUpIsKept)
                   }
                   if (OutputLetGo() || EndsTimeIsUp())
                       return 0;
-                  fcntl(fds[1], F_SETFL, O_NONBLOCK);
-                  const char block[4096] = {};
-                  while (write(fds[1], block, sizeof block) > 0 || write(fds[1], block, 1) > 0) {
-                  }
-                  fcntl(fds[1], F_SETFL, 0);
-                  ssize_t written = write(fds[1], "z", 1);  // waits until the next look lets go
-                  while (written < 0 && errno == EINTR)
-                      written = write(fds[1], "z", 1);
-                  return written == 1 && OutputLetGo() && EndsTimeIsUp() ? 1 : 0;
+                  Fill(fds[1]);
+                  // Waits until the next look finds the output taking nothing and lets it go.
+                  return WriteOneByte(fds[1]) && OutputLetGo() && EndsTimeIsUp() ? 1 : 0;
               }),
               1);
 }
