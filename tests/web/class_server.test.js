@@ -11,11 +11,10 @@ const os = require('node:os');
 const path = require('node:path');
 const {Site, ClassServer, startClassServer, launch, openGame, openGameIn, until, countOutsideCalls} =
   require('./browser.js');
-const {ReadyPrompt, playIntoHall, outsideCallsAcrossKeys, hallShown, withTimes, statisticsText, emptyPlaces} =
-  require('./drill.js');
+const {ReadyPrompt, Obtained, playIntoHall, outsideCallsAcrossKeys, hallShown, withTimes, statisticsText, emptyPlaces,
+       endWithCtrlCAndReload} = require('./drill.js');
 const {Tablerun, startTerminalDrill} = require('./terminal_drill.js');
 
-const Obtained = 'OBTAINED PREVIOUS STATISTICS FROM tablerun.sta';
 const Denied = 'ACCESS TO tablerun.sta DENIED BY MS-DOS';
 const missing = [ClassServer, Tablerun].filter((program) => !fs.existsSync(program));
 const skip = missing.length > 0 && `no ${missing.join(' or ')} (set TERMINAL_BUILD to a g++ build)`;
@@ -71,6 +70,20 @@ const outboxEmptied = (game, what, timeoutMs) =>
 const RetryWithinMs = 45000;
 
 let chromium;
+
+// A tablerun page (prepared as given) of a class server in a fresh class folder, for body; the page
+// closed and the server stopped after it, whatever it met.
+const withClassPage = async (prepare, body) => {
+  const folder = classFolder();
+  const server = await startClassServer(folder);
+  const game = await openGame(chromium.browser, server.address, 'tablerun', {}, prepare);
+  try {
+    await body(game, folder);
+  } finally {
+    await game.close();
+    await server.stop();
+  }
+};
 
 before(async () => {
   if (!skip)
@@ -239,52 +252,28 @@ describe('tablerun with a class server', {skip}, () => {
     }
   });
 
-  it('sends none of a run\'s games after Ctrl-C, as in a terminal', async () => {
-    const folder = classFolder();
-    const server = await startClassServer(folder);
-    const game = await openGame(chromium.browser, server.address, 'tablerun');
-    try {
-      await game.waitForText(ReadyPrompt);
-      await playIntoHall(game, 'HAL');
-      await game.pressCtrlC();
-      await game.ended();
-      assert.equal(await game.exitCode(), 255);
-      await until(async () => Object.keys(await game.pendingSaves()).length === 0, 'the pending save dropped');
-      await game.reload();
-      await game.waitForText(ReadyPrompt);
-      assert.ok(!(await game.text()).includes(Obtained), 'no file to load');
-      assert.deepEqual(await game.outbox(), {});
-      assert.equal(fileIn(folder), undefined);
-    } finally {
-      await game.close();
-      await server.stop();
-    }
-  });
+  it('sends none of a run\'s games after Ctrl-C, as in a terminal', () => withClassPage(undefined, async (game, folder) => {
+    await game.waitForText(ReadyPrompt);
+    await playIntoHall(game, 'HAL');
+    await endWithCtrlCAndReload(game);
+    assert.deepEqual(await game.outbox(), {});
+    assert.equal(fileIn(folder), undefined);
+  }));
 
-  it('sends nothing and stores nothing for a key, with a class server as without', async () => {
-    const folder = classFolder();
-    const server = await startClassServer(folder);
-    const game = await openGame(chromium.browser, server.address, 'tablerun', {}, countOutsideCalls);
-    try {
-      await game.waitForText(ReadyPrompt);
-      const calls = await outsideCallsAcrossKeys(game);
-      assert.equal(calls.atPrompt.after, calls.atPrompt.before, 'keys at the ready prompt');
-      assert.equal(calls.inAnswer.after, calls.inAnswer.before, 'keys typed in an answer');
-      assert.ok(calls.atPrompt.before > 0, 'the count sees the page\'s own calls');
-    } finally {
-      await game.close();
-      await server.stop();
-    }
-  });
+  it('sends nothing and stores nothing for a key, with a class server as without',
+     () => withClassPage(countOutsideCalls, async (game) => {
+       await game.waitForText(ReadyPrompt);
+       const calls = await outsideCallsAcrossKeys(game);
+       assert.equal(calls.atPrompt.after, calls.atPrompt.before, 'keys at the ready prompt');
+       assert.equal(calls.inAnswer.after, calls.inAnswer.before, 'keys typed in an answer');
+       assert.ok(calls.atPrompt.before > 0, 'the count sees the page\'s own calls');
+     }));
 
-  it('sends the games to the class server where the browser keeps no files', async () => {
-    const folder = classFolder();
-    const server = await startClassServer(folder);
+  it('sends the games to the class server where the browser keeps no files', () => {
     const noStorage = (page) => page.evaluateOnNewDocument(() => {
       IDBFactory.prototype.open = () => { throw new DOMException('storage is off', 'InvalidStateError'); };
     });
-    const game = await openGame(chromium.browser, server.address, 'tablerun', {}, noStorage);
-    try {
+    return withClassPage(noStorage, async (game, folder) => {
       await game.waitForText(ReadyPrompt);
       assert.equal(await game.notice(), 'This browser keeps no files for the page: your games go to the class ' +
                                         'server, and wait for it only while the page is open.');
@@ -294,10 +283,7 @@ describe('tablerun with a class server', {skip}, () => {
       const saved = statisticsText([['GUS', time], ...emptyPlaces(14)], 1);
       await until(() => fileIn(folder) === saved, 'the save taken');
       assert.deepEqual(game.errors, []);
-    } finally {
-      await game.close();
-      await server.stop();
-    }
+    });
   });
 
   it('shows the drill\'s words while the class folder may not be written, and the games wait until it may', async () => {

@@ -3,7 +3,11 @@
 // statistics file's text for a table of entries.
 'use strict';
 
+const assert = require('node:assert/strict');
+const {until} = require('./browser.js');
+
 const ReadyPrompt = 'PRESS G WHEN READY TO GO, PRESS E TO EXIT';
+const Obtained = 'OBTAINED PREVIOUS STATISTICS FROM tablerun.sta';
 const Task = /([3-9]) \* ([3-9]) = $/;
 
 // Answers the tasks at the cursor until the time line shows; the time shown.
@@ -100,5 +104,17 @@ const statisticsText = (entries, games) => {
 
 const emptyPlaces = (count) => Array.from({length: count}, () => ['NO NAME', 1e10]);
 
-module.exports = {ReadyPrompt, Task, answerAllTasks, playIntoHall, startAGame, outsideCallsAcrossKeys, hallShown,
-                  withTimes, numberText, statisticsText, emptyPlaces};
+// Ctrl-C ends the run as Ctrl-Break does at a terminal (exit 255) and drops its pending save; the
+// page opened again finds no file to load.
+const endWithCtrlCAndReload = async (game) => {
+  await game.pressCtrlC();
+  await game.ended();
+  assert.equal(await game.exitCode(), 255);
+  await until(async () => Object.keys(await game.pendingSaves()).length === 0, 'the pending save dropped');
+  await game.reload();
+  await game.waitForText(ReadyPrompt);
+  assert.ok(!(await game.text()).includes(Obtained), 'no file to load');
+};
+
+module.exports = {ReadyPrompt, Obtained, Task, answerAllTasks, playIntoHall, startAGame, outsideCallsAcrossKeys,
+                  hallShown, withTimes, numberText, statisticsText, emptyPlaces, endWithCtrlCAndReload};

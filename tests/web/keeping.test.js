@@ -9,10 +9,8 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const {startServer, launch, openGame, openGameIn, until, countOutsideCalls} = require('./browser.js');
-const {ReadyPrompt, answerAllTasks, playIntoHall, startAGame, outsideCallsAcrossKeys, hallShown, withTimes,
-       statisticsText, emptyPlaces} = require('./drill.js');
-
-const Obtained = 'OBTAINED PREVIOUS STATISTICS FROM tablerun.sta';
+const {ReadyPrompt, Obtained, answerAllTasks, playIntoHall, startAGame, outsideCallsAcrossKeys, hallShown,
+       withTimes, statisticsText, emptyPlaces, endWithCtrlCAndReload} = require('./drill.js');
 
 let server;
 let chromium;
@@ -103,13 +101,7 @@ describe('tablerun keeps every finished game in the browser', () => {
     const game = await openGame(chromium.browser, server.address, 'tablerun');
     await game.waitForText(ReadyPrompt);
     await playIntoHall(game, 'CY');
-    await game.pressCtrlC();
-    await game.ended();
-    assert.equal(await game.exitCode(), 255);
-    await until(async () => Object.keys(await game.pendingSaves()).length === 0, 'the pending save dropped');
-    await game.reload();
-    await game.waitForText(ReadyPrompt);
-    assert.ok(!(await game.text()).includes(Obtained), 'no file to load');
+    await endWithCtrlCAndReload(game);
     assert.equal(await storedText(game), undefined);
     await game.close();
   });
